@@ -1,0 +1,31 @@
+// The construct run: from the category splits NN.d in the folder of a picked
+// base split, one text file of decoded rows and one record file per
+// category, plus the catalogue of part and car names.
+#ifndef KESTRIN_CONSTRUCT_CONSTRUCT_RUN_H
+#define KESTRIN_CONSTRUCT_CONSTRUCT_RUN_H
+
+#include <string>
+
+#include "platform/byte_buffer.h"
+#include "platform/line_list.h"
+#include "platform/result.h"
+#include "platform/row_length_lookup.h"
+
+namespace kestrin {
+
+struct ConstructJob {
+  std::string base_split_path;   // the picked file; the splits are read from its folder
+  std::string out_folder;        // every output goes here (trailing separator, or empty)
+  std::string result_name_base;  // base name of the catalogue and record files
+  RowLengthLookup row_lengths;
+  const LineList* strings = nullptr;  // the string list, line k = string k
+};
+
+// Runs the whole construct. Stops at the first failure: the splits before
+// stay complete, and the catalogue keeps the entries written so far.
+// split_data holds one split at a time and is empty afterwards.
+Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_CONSTRUCT_RUN_H

@@ -1,0 +1,35 @@
+// Dev text extraction: the pieces of a text-table container (GTDTl format)
+// to NN.d, and beside each a listing NN.txt of its texts.
+//
+// A text piece, from its offset p (little-endian):
+//   p        2      signed record count m
+//   p + 2    ...    m records back to back
+// A record at r:
+//   r        1      length L
+//   r + 1    L      the text, one byte per character
+//   r + 1+L  1      a zero byte
+// The next record starts at r + L + 2. The piece's length in the table plays
+// no part; the count alone says how many records there are.
+//
+// Listing line of record k: its number as two little-endian bytes in hex
+// ("%02X%02X " of k & 255 and k >> 8), the text up to its first zero byte
+// (never more than L bytes), CR LF.
+#ifndef KESTRIN_EXTRACT_DEV_TEXT_H
+#define KESTRIN_EXTRACT_DEV_TEXT_H
+
+#include <string>
+
+#include "platform/byte_buffer.h"
+#include "platform/result.h"
+
+namespace kestrin {
+
+// Loads the container at source_path into data and writes each piece and
+// its listing into out_folder. Stops at the first failure (a record running
+// past the end of the file is one); pieces before stay complete.
+Status ExtractDevTexts(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
+                       int* entry_count = nullptr);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_EXTRACT_DEV_TEXT_H

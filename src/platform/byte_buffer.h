@@ -1,0 +1,39 @@
+// ByteBuffer: an owned block of bytes that holds a whole file, followed by a
+// fixed tail of zero bytes. The tail gives formats that read "the byte behind
+// the data" a defined value without ever reading outside the allocation.
+#ifndef KESTRIN_PLATFORM_BYTE_BUFFER_H
+#define KESTRIN_PLATFORM_BYTE_BUFFER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/byte_reader.h"
+
+namespace kestrin {
+
+class ByteBuffer {
+ public:
+  static constexpr size_t kTail = 100;
+
+  // Drops the old block first, then allocates size + kTail bytes; the tail is
+  // zeroed. False when the memory can't be had (the buffer is then empty).
+  bool Allocate(size_t size);
+  void Release();
+
+  uint8_t* data() { return block_.get(); }
+  const uint8_t* data() const { return block_.get(); }
+  size_t size() const { return size_; }  // the file's bytes, without the tail
+  bool empty() const { return block_ == nullptr; }
+
+  // The file's bytes only.
+  ByteReader reader() const { return ByteReader(block_.get(), size_); }
+
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  size_t size_ = 0;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_PLATFORM_BYTE_BUFFER_H

@@ -1,0 +1,54 @@
+#include "platform/input_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/result.h"
+
+namespace kestrin {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
+  // A folder opens for reading on some systems and reports an absurd size;
+  // it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::u8path(path), ec)) return ReadResult::kOpenFailed;
+
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return ReadResult::kOpenFailed;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return ReadResult::kSeekFailed;
+  long end = std::ftell(file.get());
+  if (end < 0) return ReadResult::kSeekFailed;
+  if (static_cast<unsigned long>(end) > SIZE_MAX) return ReadResult::kNoMemory;
+  size_t size = static_cast<size_t>(end);
+  if (!buffer->Allocate(size)) return ReadResult::kNoMemory;
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadResult::kReadFailed;
+  if (size > 0 && std::fread(buffer->data(), 1, size, file.get()) != size) return ReadResult::kReadFailed;
+  return ReadResult::kOk;
+}
+
+Status ReadFailureStatus(ReadResult result, const std::string& path) {
+  switch (result) {
+    case ReadResult::kOk:
+      return Status::Ok();
+    case ReadResult::kOpenFailed:
+      return Status::Message(path + kFileOpenError);
+    case ReadResult::kSeekFailed:
+      return Status::Message(path + kFileSeekError);
+    case ReadResult::kNoMemory:
+      return Status::OutOfMemory();
+    case ReadResult::kReadFailed:
+      return Status::Message(path + kFileReadError);
+  }
+  return Status::Message(path + kFileReadError);
+}
+
+}  // namespace kestrin

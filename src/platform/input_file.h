@@ -1,0 +1,30 @@
+// Reading a file whole, in one read, into a ByteBuffer.
+#ifndef KESTRIN_PLATFORM_INPUT_FILE_H
+#define KESTRIN_PLATFORM_INPUT_FILE_H
+
+#include <string>
+
+#include "platform/byte_buffer.h"
+#include "platform/result.h"
+
+namespace kestrin {
+
+enum class ReadResult {
+  kOk,
+  kOpenFailed,   // missing, unreadable, or not a regular file
+  kSeekFailed,   // the size could not be found
+  kNoMemory,     // the buffer could not be allocated
+  kReadFailed,   // the read failed or returned fewer bytes than the size
+};
+
+// Reads the file at path into buffer (its old content is released first).
+ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer);
+
+// The user-facing status for a failed read: path + the matching ending, or
+// "Memory allocation Error" for kNoMemory.
+
+Status ReadFailureStatus(ReadResult result, const std::string& path);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_PLATFORM_INPUT_FILE_H

@@ -1,0 +1,49 @@
+// LineList: a list of text lines, what the window's two hidden text boxes
+// hold. One serves as the row-length table (key=value lines looked up by
+// name), the other as the string list (lines looked up by index).
+#ifndef KESTRIN_PLATFORM_LINE_LIST_H
+#define KESTRIN_PLATFORM_LINE_LIST_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace kestrin {
+
+class LineList {
+ public:
+  // A line looked up by index yields at most this many characters.
+  static constexpr size_t kMaxLookUp = 4096;
+
+  void Clear() { lines_.clear(); }
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  size_t count() const { return lines_.size(); }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  // Replaces the lines with those of text: a CR LF, a lone CR and a lone LF
+  // each end a line; a line end at the very end of the text begins no
+  // further line.
+  void SetText(std::string_view text);
+
+  // Replaces the lines with those of the file at path. On failure the list
+  // is empty and the status carries the platform's error text.
+  Status LoadFromFile(const std::string& path);
+
+  // Line index, at most kMaxLookUp characters of it; an index at or past the
+  // end yields an empty text.
+  std::string_view Line(size_t index) const;
+
+  // The text behind the first "=" of the first line whose part before that
+  // "=" equals name, ignoring case; empty when no line matches.
+  std::string_view Value(std::string_view name) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_PLATFORM_LINE_LIST_H

@@ -1,0 +1,65 @@
+#include "platform/output_file.h"
+
+#include <cstring>
+
+namespace kestrin {
+
+namespace {
+constexpr size_t kBufferSize = size_t{1} << 20;
+}
+
+OutputFile::~OutputFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool OutputFile::Create(const std::string& path) {
+  if (file_) Close();
+  failed_ = false;
+  used_ = 0;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) return false;
+  // Our own buffer does the batching; the stream passes writes straight on.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  if (buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  return true;
+}
+
+bool OutputFile::FlushBuffer() {
+  if (used_ == 0) return !failed_;
+  size_t n = used_;
+  used_ = 0;
+  if (std::fwrite(buffer_.data(), 1, n, file_) != n) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::Write(const void* data, size_t size) {
+  if (!file_ || failed_) return false;
+  if (size > buffer_.size() - used_) {
+    if (!FlushBuffer()) return false;
+    if (size >= buffer_.size()) {
+      if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
+      return !failed_;
+    }
+  }
+  std::memcpy(buffer_.data() + used_, data, size);
+  used_ += size;
+  return true;
+}
+
+bool OutputFile::Flush() {
+  if (!file_) return false;
+  if (!FlushBuffer()) return false;
+  if (std::fflush(file_) != 0) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::Close() {
+  if (!file_) return false;
+  bool ok = FlushBuffer();
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  used_ = 0;
+  return ok && !failed_;
+}
+
+}  // namespace kestrin

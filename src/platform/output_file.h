@@ -1,0 +1,44 @@
+// OutputFile: a buffered output file that reports every failure.
+//
+// Create() makes the file anew (replacing one of the same name). Write() hands
+// bytes to the buffer; a write the system refuses, at once or when the buffer
+// is flushed, makes Write() or Close() return false. Close() flushes and
+// closes and says whether everything written reached the file. Nothing is
+// ever reported as written that wasn't.
+#ifndef KESTRIN_PLATFORM_OUTPUT_FILE_H
+#define KESTRIN_PLATFORM_OUTPUT_FILE_H
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();  // closes without reporting; call Close() to learn the outcome
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool Create(const std::string& path);
+  bool Write(const void* data, size_t size);
+  bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  bool Flush();
+  bool Close();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  bool FlushBuffer();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_PLATFORM_OUTPUT_FILE_H
