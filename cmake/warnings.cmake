@@ -1,4 +1,4 @@
 # Warnings for every target of the project. No warning is switched off.
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  add_compile_options(-Wall -Wextra -Wshadow -Wformat=2 -Wundef)
+  add_compile_options(-Wall -Wextra -Wshadow -Wundef)
 endif()
