@@ -1,0 +1,91 @@
+#include "construct/split_table.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr const char* kBrakeKits[] = {"Normal Brake Kit", "Sports Brake Kit"};
+constexpr const char* kBrakeControllers[] = {"Normal Brake Controller", "Brake Balance Controller"};
+constexpr const char* kWeights[] = {"Normal Weight", "Weight Reduction Stage 1", "Weight Reduction Stage 2",
+                                    "Weight Reduction Stage 3"};
+constexpr const char* kPolishing[] = {"Normal grinding", "Port grinding"};
+constexpr const char* kBalancing[] = {"Normal balancing", "Engine balancing"};
+constexpr const char* kDisplacements[] = {"Normal displacement", "Increasing the displacement"};
+constexpr const char* kRoms[] = {"Normal ROM", "Computer"};
+constexpr const char* kNaTunes[] = {"NA Tune - Stage 0", "NA Tune - Stage 1", "NA Tune - Stage 2",
+                                    "NA Tune - Stage 3"};
+constexpr const char* kTurbines[] = {"Turbine Kit Stage 0", "Turbine Kit Stage 1", "Turbine Kit Stage 2",
+                                     "Turbine Kit Stage 3", "Turbine Kit Stage 4"};
+constexpr const char* kFlywheels[] = {"Normal Flywheel", "Sports Flywheel", "Semi-Racing Flywheel",
+                                      "Racing Flywheel"};
+constexpr const char* kClutches[] = {"Normal Clutch", "Single Plate Clutch", "Twin Plate Clutch",
+                                     "Triple Plate Clutch"};
+constexpr const char* kShafts[] = {"Normal Shaft", "Carbon Propeller Shaft"};
+constexpr const char* kGearings[] = {"Normal Gearing", "Close Gearing", "Super Close Gearing",
+                                     "Gearbox - Fully Customised Service"};
+constexpr const char* kSuspensions[] = {"Normal Suspension", "Sports Suspension Kit", "Semi-Racing Suspension Kit",
+                                        "Suspension - Fully Customised Service"};
+constexpr const char* kIntercoolers[] = {"Normal Intercooler", "Sports Intercooler", "Racing Intercooler"};
+constexpr const char* kMufflers[] = {"Normal Muffler", "Sports Muffler", "Semi-Racing Muffler", "Racing Muffler"};
+constexpr const char* kDifferentials[] = {"Normal LSD", "1 way LSD", "2 way LSD", "1.5 way LSD",
+                                          "LSD - Fully Customised Service", "Yaw Control System"};
+constexpr const char* kTyres[] = {"Normal Tyres",
+                                  "Sports Tyres",
+                                  "Racing Slick Tyres - Hard",
+                                  "Racing Slick Tyres - Medium",
+                                  "Racing Slick Tyres - Soft",
+                                  "Racing Slick Tyres - Super Soft",
+                                  "Control Tyres",
+                                  "Dirt Tyres"};
+constexpr const char* kStabilityControls[] = {"Normal ASC", "Active Stability Controller",
+                                              "Active Stability Controller"};
+constexpr const char* kTractionControls[] = {"Normal TCS", "Traction Control System", "Traction Control System"};
+
+constexpr RecordValue kNo = kNoValue;
+constexpr RecordValues kByte8 = {ByteAt(8), kNo, kNo, kNo};
+constexpr PartNames kNoNames{};
+constexpr bool kValue = true;
+constexpr bool kNoValueColumn = false;
+
+}  // namespace
+
+const SplitInfo kSplitTable[] = {
+    // split, text file, value column, PartRecord values 1-4, part names, column step
+    {1, "_bkit.txt", kValue, kByte8, Names(kBrakeKits), nullptr},
+    {2, "_bcontr.txt", kValue, kByte8, Names(kBrakeControllers), nullptr},
+    {4, "_chassis.txt", kNoValueColumn, {ByteAt(5), WordAt(14), kNo, kNo}, kNoNames, nullptr},
+    {5, "_wr.txt", kValue, {ByteAt(11), WordAt(8), kNo, kNo}, Names(kWeights), nullptr},
+    {6, "_rbody.txt", kValue, {ByteAt(14), WordAt(8), WordAt(10), ByteAt(12)}, kNoNames, nullptr},
+    {7, "_engine.txt", kNoValueColumn, {WordAt(10), WordAt(4), WordAt(6), WordAt(8)}, kNoNames, nullptr},
+    {8, "_polish.txt", kValue, kByte8, Names(kPolishing), nullptr},
+    {9, "_balance.txt", kValue, kByte8, Names(kBalancing), nullptr},
+    {10, "_displ.txt", kValue, kByte8, Names(kDisplacements), nullptr},
+    {11, "_ROM.txt", kValue, kByte8, Names(kRoms), nullptr},
+    {12, "_NAtune.txt", kValue, kByte8, Names(kNaTunes), nullptr},
+    {13, "_turbo.txt", kValue, kByte8, Names(kTurbines), nullptr},
+    {14, "_drivetr.txt", kNoValueColumn, {kNo, kNo, kNo, kNo}, kNoNames, nullptr},
+    {15, "_flywhl.txt", kValue, kByte8, Names(kFlywheels), nullptr},
+    {16, "_clutch.txt", kValue, kByte8, Names(kClutches), nullptr},
+    {17, "_shaft.txt", kValue, kByte8, Names(kShafts), nullptr},
+    {18, "_gearbox.txt", kValue, kByte8, Names(kGearings), nullptr},
+    {19, "_susp.txt", kValue, kByte8, Names(kSuspensions), nullptr},
+    {20, "_cooler.txt", kValue, kByte8, Names(kIntercoolers), nullptr},
+    {21, "_muffler.txt", kValue, kByte8, Names(kMufflers), nullptr},
+    {22, "_LSD.txt", kValue, kByte8, Names(kDifferentials), nullptr},
+    {23, "_ftires.txt", kValue, kByte8, Names(kTyres), nullptr},
+    {24, "_rtires.txt", kNoValueColumn, {ByteAt(4), kNo, kNo, kNo}, Names(kTyres), nullptr},
+    {28, "_ASC.txt", kValue, kByte8, Names(kStabilityControls), nullptr},
+    {29, "_TCS.txt", kValue, kByte8, Names(kTractionControls), nullptr},
+    {31, "__base.txt", kNoValueColumn, {ByteAt(58), WordAt(60), WordAt(62), WordAt(6)}, kNoNames, nullptr},
+};
+
+const size_t kSplitCount = sizeof kSplitTable / sizeof kSplitTable[0];
+
+const SplitInfo* FindSplit(int number) {
+  for (size_t i = 0; i < kSplitCount; ++i) {
+    if (kSplitTable[i].number == number) return &kSplitTable[i];
+  }
+  return nullptr;
+}
+
+}  // namespace kestrin
