@@ -1,0 +1,95 @@
+// TForm1: the window's state and its four actions. It owns everything the
+// actions share (the file buffers, the program's folder, the settings, the
+// row-length table and the string list) and talks to the screen only
+// through Ui, so the same form runs in a real window and in tests.
+//
+// Every action goes through one frame: set up and run the file-open dialog
+// (a cancel changes nothing), EnterBusy (all four buttons disabled, the own
+// button reading "Doing"), the work, LeaveBusy. A failure is shown and ends
+// the action without LeaveBusy: the buttons stay disabled and the own button
+// keeps reading "Doing" until the program ends. Exhausted memory ends the
+// application after its message.
+#ifndef KESTRIN_APP_FORM_H
+#define KESTRIN_APP_FORM_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/ui.h"
+#include "platform/byte_buffer.h"
+#include "platform/line_list.h"
+#include "platform/result.h"
+#include "platform/row_length_lookup.h"
+
+namespace kestrin {
+
+class TForm1 {
+ public:
+  // Gives the full file name of the running program; empty when it can't be
+  // had.
+  using ProgramFileNameSource = std::function<std::string()>;
+
+  // ui must outlive the form. program_file_name defaults to the platform's.
+  explicit TForm1(Ui* ui, ProgramFileNameSource program_file_name = nullptr);
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Finds AppFolder and reads the settings file AppFolder + "Kestrin.ini".
+  // Without a program file name: "Can't Get Path", then the application is
+  // asked to terminate.
+  void FormCreate();
+  // Releases both file buffers.
+  void FormDestroy();
+
+  void Button1Click();  // container splitter
+  void Button2Click();  // string database extraction
+  void Button3Click();  // dev text extraction
+  void Button4Click();  // construct run
+
+  // Sets RowLength for piece or split n: its own key in Memo1, else
+  // DefaultRowLength. A value that isn't an integer gives the conversion
+  // error and leaves RowLength alone.
+  Status LookUpRowLength(int n);
+  // Disables the four buttons, shows "Doing" on the own one and returns its
+  // caption for LeaveBusy.
+  std::string EnterBusy(ButtonId button);
+  // Enables the four buttons and puts the own button's caption back.
+  void LeaveBusy(ButtonId button, const std::string& caption);
+  // "Memory allocation Error", then the application is asked to terminate.
+  void ReportOutOfMemory();
+
+  // Components that hold data. The file-open dialog's settings; the
+  // row-length table as key=value lines; the string list, line k = string k.
+  OpenDialogSettings OpenDialog1;
+  LineList Memo1;
+  LineList Memo2;
+
+  // State.
+  ByteBuffer ContainerData;  // the source file last loaded by buttons 1 to 3
+  ByteBuffer SplitData;      // the split a construct run is working on
+  std::string AppFolder;     // the program's folder with its separator, or empty
+  int32_t RowLength = 0;
+  int32_t DefaultRowLength = 0;
+  int EntryCount = 0;        // pieces of the container last loaded
+  std::string WsdbTextPath;  // the string list last written
+  std::string GtdtFileName;
+  std::string WsdbFileName;
+  std::string DevFileName;
+  std::string ResultNameBase;
+  bool WsdbLoaded = false;   // Memo2 holds a string list
+
+ private:
+  // Presets and runs the dialog; false when the user cancels.
+  bool PickFile(const char* title, const std::string& file_name, std::string* path);
+  // Shows a failure the way its kind asks for.
+  void ReportFailure(const Status& status);
+  RowLengthLookup RowLengths();
+
+  Ui* ui_;
+  ProgramFileNameSource program_file_name_;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_APP_FORM_H
