@@ -1,0 +1,19 @@
+// Columns of the brake, chassis and body categories. Brake kits (split 1) and
+// brake controllers (split 2) have no columns of their own: their lines end
+// after the leading columns.
+#ifndef KESTRIN_CONSTRUCT_CATEGORIES_BRAKE_CHASSIS_BODY_H
+#define KESTRIN_CONSTRUCT_CATEGORIES_BRAKE_CHASSIS_BODY_H
+
+#include <string>
+
+#include "construct/column_step.h"
+
+namespace kestrin {
+
+Status ChassisColumns(const RowContext& context, std::string* line);          // split 4
+Status WeightReductionColumns(const RowContext& context, std::string* line);  // split 5
+Status RacingBodyColumns(const RowContext& context, std::string* line);       // split 6
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_CATEGORIES_BRAKE_CHASSIS_BODY_H

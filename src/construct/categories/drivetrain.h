@@ -1,0 +1,20 @@
+// Columns of the drivetrain and gearbox categories. Propeller shafts
+// (split 17) have no columns of their own: their lines end after the value
+// column.
+#ifndef KESTRIN_CONSTRUCT_CATEGORIES_DRIVETRAIN_H
+#define KESTRIN_CONSTRUCT_CATEGORIES_DRIVETRAIN_H
+
+#include <string>
+
+#include "construct/column_step.h"
+
+namespace kestrin {
+
+Status DrivetrainColumns(const RowContext& context, std::string* line);  // split 14
+Status FlywheelColumns(const RowContext& context, std::string* line);    // split 15
+Status ClutchColumns(const RowContext& context, std::string* line);      // split 16
+Status GearboxColumns(const RowContext& context, std::string* line);     // split 18
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_CATEGORIES_DRIVETRAIN_H

@@ -1,0 +1,19 @@
+// Columns of the tyre categories and of the stability aids ASC and TCS (one
+// shared step). Rear-tyre rows carry no 32-bit value: their fields lie four
+// bytes earlier than those of front-tyre rows.
+#ifndef KESTRIN_CONSTRUCT_CATEGORIES_TYRES_STABILITY_H
+#define KESTRIN_CONSTRUCT_CATEGORIES_TYRES_STABILITY_H
+
+#include <string>
+
+#include "construct/column_step.h"
+
+namespace kestrin {
+
+Status FrontTyreColumns(const RowContext& context, std::string* line);     // split 23
+Status RearTyreColumns(const RowContext& context, std::string* line);      // split 24
+Status StabilityAidColumns(const RowContext& context, std::string* line);  // splits 28, 29
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_CATEGORIES_TYRES_STABILITY_H
