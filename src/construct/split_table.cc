@@ -1,5 +1,11 @@
 #include "construct/split_table.h"
 
+#include "construct/categories/brake_chassis_body.h"
+#include "construct/categories/cooler_muffler_lsd.h"
+#include "construct/categories/drivetrain.h"
+#include "construct/categories/suspension.h"
+#include "construct/categories/tyres_stability.h"
+
 namespace kestrin {
 
 namespace {
@@ -53,9 +59,9 @@ const SplitInfo kSplitTable[] = {
     // split, text file, value column, PartRecord values 1-4, part names, column step
     {1, "_bkit.txt", kValue, kByte8, Names(kBrakeKits), nullptr},
     {2, "_bcontr.txt", kValue, kByte8, Names(kBrakeControllers), nullptr},
-    {4, "_chassis.txt", kNoValueColumn, {ByteAt(5), WordAt(14), kNo, kNo}, kNoNames, nullptr},
-    {5, "_wr.txt", kValue, {ByteAt(11), WordAt(8), kNo, kNo}, Names(kWeights), nullptr},
-    {6, "_rbody.txt", kValue, {ByteAt(14), WordAt(8), WordAt(10), ByteAt(12)}, kNoNames, nullptr},
+    {4, "_chassis.txt", kNoValueColumn, {ByteAt(5), WordAt(14), kNo, kNo}, kNoNames, ChassisColumns},
+    {5, "_wr.txt", kValue, {ByteAt(11), WordAt(8), kNo, kNo}, Names(kWeights), WeightReductionColumns},
+    {6, "_rbody.txt", kValue, {ByteAt(14), WordAt(8), WordAt(10), ByteAt(12)}, kNoNames, RacingBodyColumns},
     {7, "_engine.txt", kNoValueColumn, {WordAt(10), WordAt(4), WordAt(6), WordAt(8)}, kNoNames, nullptr},
     {8, "_polish.txt", kValue, kByte8, Names(kPolishing), nullptr},
     {9, "_balance.txt", kValue, kByte8, Names(kBalancing), nullptr},
@@ -63,19 +69,19 @@ const SplitInfo kSplitTable[] = {
     {11, "_ROM.txt", kValue, kByte8, Names(kRoms), nullptr},
     {12, "_NAtune.txt", kValue, kByte8, Names(kNaTunes), nullptr},
     {13, "_turbo.txt", kValue, kByte8, Names(kTurbines), nullptr},
-    {14, "_drivetr.txt", kNoValueColumn, {kNo, kNo, kNo, kNo}, kNoNames, nullptr},
-    {15, "_flywhl.txt", kValue, kByte8, Names(kFlywheels), nullptr},
-    {16, "_clutch.txt", kValue, kByte8, Names(kClutches), nullptr},
+    {14, "_drivetr.txt", kNoValueColumn, {kNo, kNo, kNo, kNo}, kNoNames, DrivetrainColumns},
+    {15, "_flywhl.txt", kValue, kByte8, Names(kFlywheels), FlywheelColumns},
+    {16, "_clutch.txt", kValue, kByte8, Names(kClutches), ClutchColumns},
     {17, "_shaft.txt", kValue, kByte8, Names(kShafts), nullptr},
-    {18, "_gearbox.txt", kValue, kByte8, Names(kGearings), nullptr},
-    {19, "_susp.txt", kValue, kByte8, Names(kSuspensions), nullptr},
-    {20, "_cooler.txt", kValue, kByte8, Names(kIntercoolers), nullptr},
-    {21, "_muffler.txt", kValue, kByte8, Names(kMufflers), nullptr},
-    {22, "_LSD.txt", kValue, kByte8, Names(kDifferentials), nullptr},
-    {23, "_ftires.txt", kValue, kByte8, Names(kTyres), nullptr},
-    {24, "_rtires.txt", kNoValueColumn, {ByteAt(4), kNo, kNo, kNo}, Names(kTyres), nullptr},
-    {28, "_ASC.txt", kValue, kByte8, Names(kStabilityControls), nullptr},
-    {29, "_TCS.txt", kValue, kByte8, Names(kTractionControls), nullptr},
+    {18, "_gearbox.txt", kValue, kByte8, Names(kGearings), GearboxColumns},
+    {19, "_susp.txt", kValue, kByte8, Names(kSuspensions), SuspensionColumns},
+    {20, "_cooler.txt", kValue, kByte8, Names(kIntercoolers), CoolerMufflerColumns},
+    {21, "_muffler.txt", kValue, kByte8, Names(kMufflers), CoolerMufflerColumns},
+    {22, "_LSD.txt", kValue, kByte8, Names(kDifferentials), LsdColumns},
+    {23, "_ftires.txt", kValue, kByte8, Names(kTyres), FrontTyreColumns},
+    {24, "_rtires.txt", kNoValueColumn, {ByteAt(4), kNo, kNo, kNo}, Names(kTyres), RearTyreColumns},
+    {28, "_ASC.txt", kValue, kByte8, Names(kStabilityControls), StabilityAidColumns},
+    {29, "_TCS.txt", kValue, kByte8, Names(kTractionControls), StabilityAidColumns},
     {31, "__base.txt", kNoValueColumn, {ByteAt(58), WordAt(60), WordAt(62), WordAt(6)}, kNoNames, nullptr},
 };
 
