@@ -76,14 +76,14 @@ TEST(SuspensionColumnsTest, ScaledColumnsAreExactForEveryByte) {
     const uint8_t v = static_cast<uint8_t>(b);
     const std::string line = testing::RunStep(
         SuspensionColumns, RowBytes(kRowSize).Byte(31, v).Byte(15, v).Byte(16, v).data());
-    char tenths[16];
+    char tenths[32];
     std::snprintf(tenths, sizeof tenths, " fSR %2d.%d ", b / 10, b % 10);
     EXPECT_NE(line.find(tenths), std::string::npos) << b << ": " << line;
     const int hundredths = (b - 128) * 5;
-    char twentieths[32];
+    char twentieths[48];
     std::snprintf(twentieths, sizeof twentieths, "%s%d.%02d", hundredths < 0 ? "-" : "",
                   std::abs(hundredths) / 100, std::abs(hundredths) % 100);
-    char group[96];
+    char group[128];
     std::snprintf(group, sizeof group, " fT %5s/%s,", twentieths, twentieths);
     EXPECT_NE(line.find(group), std::string::npos) << b << ": " << line;
   }
