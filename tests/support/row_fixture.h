@@ -16,13 +16,13 @@
 namespace kestrin::testing {
 
 // A row (or several rows) of little-endian fields; unset bytes are zero.
-class RowBytes {
+class RowData {
  public:
-  explicit RowBytes(size_t size) : bytes_(size, 0) {}
+  explicit RowData(size_t size) : bytes_(size, 0) {}
 
   // Bytes written as hexadecimal pairs separated by blanks: "02 01 FF".
-  static RowBytes Hex(const char* text) {
-    RowBytes row(0);
+  static RowData Hex(const char* text) {
+    RowData row(0);
     const char* p = text;
     char* end = nullptr;
     for (unsigned long v = std::strtoul(p, &end, 16); end != p; v = std::strtoul(p, &end, 16)) {
@@ -32,20 +32,20 @@ class RowBytes {
     return row;
   }
 
-  RowBytes& Byte(size_t at, uint8_t v) {
+  RowData& Byte(size_t at, uint8_t v) {
     Grow(at + 1);
     bytes_[at] = v;
     return *this;
   }
   // Consecutive bytes from at on.
-  RowBytes& Bytes(size_t at, std::initializer_list<uint8_t> values) {
+  RowData& Bytes(size_t at, std::initializer_list<uint8_t> values) {
     for (uint8_t v : values) Byte(at++, v);
     return *this;
   }
-  RowBytes& Word(size_t at, uint16_t v) {
+  RowData& Word(size_t at, uint16_t v) {
     return Byte(at, static_cast<uint8_t>(v & 0xFF)).Byte(at + 1, static_cast<uint8_t>(v >> 8));
   }
-  RowBytes& Int32(size_t at, int32_t v) {
+  RowData& Int32(size_t at, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
     return Word(at, static_cast<uint16_t>(u & 0xFFFF)).Word(at + 2, static_cast<uint16_t>(u >> 16));
   }
@@ -83,7 +83,7 @@ enum class Lead {
 struct ColumnCase {
   const char* what;
   ColumnStep step;
-  RowBytes data;
+  RowData data;
   const char* expected;
   Lead lead = Lead::kColumnsOnly;
   int row = 0;           // row number of a whole line

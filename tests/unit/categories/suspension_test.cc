@@ -12,18 +12,18 @@ namespace {
 
 using testing::ColumnCase;
 using testing::Lead;
-using testing::RowBytes;
+using testing::RowData;
 
 constexpr size_t kRowSize = 76;  // 38 words hold byte 74
 
-RowBytes Filled(uint8_t value) {
-  RowBytes row(kRowSize);
+RowData Filled(uint8_t value) {
+  RowData row(kRowSize);
   for (size_t i = 0; i < kRowSize; ++i) row.Byte(i, value);
   return row;
 }
 
-RowBytes Counting() {
-  RowBytes row(kRowSize);
+RowData Counting() {
+  RowData row(kRowSize);
   for (size_t i = 0; i < kRowSize; ++i) row.Byte(i, static_cast<uint8_t>(i));
   return row;
 }
@@ -31,7 +31,7 @@ RowBytes Counting() {
 TEST(SuspensionColumnsTest, ShowEveryColumnAsTheTableGivesIt) {
   const ColumnCase cases[] = {
       {"example", SuspensionColumns,
-       RowBytes(kRowSize)
+       RowData(kRowSize)
            .Word(0, 0x1307)
            .Word(2, 0x0021)
            .Int32(4, 30000)
@@ -60,7 +60,7 @@ TEST(SuspensionColumnsTest, ShowEveryColumnAsTheTableGivesIt) {
        "fDB 255 1/255, rDB 255 1/255, fDR 255 1/255, rDR 255 1/255, fC 25.5 25.5/25.5, "
        "rC 25.5 25.5/25.5, fT  6.35/6.35, rT  6.35/6.35, fS 255 1/255, rS 255 1/255"},
       {"last row of 6 words: everything from byte 12 on is zero", SuspensionColumns,
-       RowBytes(24).Bytes(12, {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}),
+       RowData(24).Bytes(12, {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}),
        " type 1, fSR  0.0  0.0/ 0.0, rSR  0.0  0.0/ 0.0, fRH   0   0/  0, rRH   0   0/  0, "
        "fDB  0 1/ 0, rDB  0 1/ 0, fDR  0 1/ 0, rDR  0 1/ 0, fC  0.4  0.2/ 0.3, rC  0.0  0.0/ 0.0, "
        "fT -6.40/-6.40, rT -6.40/-6.40, fS  0 1/ 0, rS  0 1/ 0",
@@ -75,7 +75,7 @@ TEST(SuspensionColumnsTest, ScaledColumnsAreExactForEveryByte) {
   for (int b = 0; b < 256; ++b) {
     const uint8_t v = static_cast<uint8_t>(b);
     const std::string line = testing::RunStep(
-        SuspensionColumns, RowBytes(kRowSize).Byte(31, v).Byte(15, v).Byte(16, v).data());
+        SuspensionColumns, RowData(kRowSize).Byte(31, v).Byte(15, v).Byte(16, v).data());
     char tenths[32];
     std::snprintf(tenths, sizeof tenths, " fSR %2d.%d ", b / 10, b % 10);
     EXPECT_NE(line.find(tenths), std::string::npos) << b << ": " << line;
