@@ -1,8 +1,11 @@
 #include "construct/split_table.h"
 
 #include "construct/categories/brake_chassis_body.h"
+#include "construct/categories/car_base.h"
 #include "construct/categories/cooler_muffler_lsd.h"
 #include "construct/categories/drivetrain.h"
+#include "construct/categories/engine.h"
+#include "construct/categories/engine_tuning.h"
 #include "construct/categories/suspension.h"
 #include "construct/categories/tyres_stability.h"
 
@@ -62,13 +65,13 @@ const SplitInfo kSplitTable[] = {
     {4, "_chassis.txt", kNoValueColumn, {ByteAt(5), WordAt(14), kNo, kNo}, kNoNames, ChassisColumns},
     {5, "_wr.txt", kValue, {ByteAt(11), WordAt(8), kNo, kNo}, Names(kWeights), WeightReductionColumns},
     {6, "_rbody.txt", kValue, {ByteAt(14), WordAt(8), WordAt(10), ByteAt(12)}, kNoNames, RacingBodyColumns},
-    {7, "_engine.txt", kNoValueColumn, {WordAt(10), WordAt(4), WordAt(6), WordAt(8)}, kNoNames, nullptr},
-    {8, "_polish.txt", kValue, kByte8, Names(kPolishing), nullptr},
-    {9, "_balance.txt", kValue, kByte8, Names(kBalancing), nullptr},
-    {10, "_displ.txt", kValue, kByte8, Names(kDisplacements), nullptr},
-    {11, "_ROM.txt", kValue, kByte8, Names(kRoms), nullptr},
-    {12, "_NAtune.txt", kValue, kByte8, Names(kNaTunes), nullptr},
-    {13, "_turbo.txt", kValue, kByte8, Names(kTurbines), nullptr},
+    {7, "_engine.txt", kNoValueColumn, {WordAt(10), WordAt(4), WordAt(6), WordAt(8)}, kNoNames, EngineColumns},
+    {8, "_polish.txt", kValue, kByte8, Names(kPolishing), PortPolishingColumns},
+    {9, "_balance.txt", kValue, kByte8, Names(kBalancing), BalancingColumns},
+    {10, "_displ.txt", kValue, kByte8, Names(kDisplacements), DisplacementColumns},
+    {11, "_ROM.txt", kValue, kByte8, Names(kRoms), DisplacementColumns},
+    {12, "_NAtune.txt", kValue, kByte8, Names(kNaTunes), NaTuneColumns},
+    {13, "_turbo.txt", kValue, kByte8, Names(kTurbines), TurbineKitColumns},
     {14, "_drivetr.txt", kNoValueColumn, {kNo, kNo, kNo, kNo}, kNoNames, DrivetrainColumns},
     {15, "_flywhl.txt", kValue, kByte8, Names(kFlywheels), FlywheelColumns},
     {16, "_clutch.txt", kValue, kByte8, Names(kClutches), ClutchColumns},
@@ -82,7 +85,7 @@ const SplitInfo kSplitTable[] = {
     {24, "_rtires.txt", kNoValueColumn, {ByteAt(4), kNo, kNo, kNo}, Names(kTyres), RearTyreColumns},
     {28, "_ASC.txt", kValue, kByte8, Names(kStabilityControls), StabilityAidColumns},
     {29, "_TCS.txt", kValue, kByte8, Names(kTractionControls), StabilityAidColumns},
-    {31, "__base.txt", kNoValueColumn, {ByteAt(58), WordAt(60), WordAt(62), WordAt(6)}, kNoNames, nullptr},
+    {31, "__base.txt", kNoValueColumn, {ByteAt(58), WordAt(60), WordAt(62), WordAt(6)}, kNoNames, CarBaseColumns},
 };
 
 const size_t kSplitCount = sizeof kSplitTable / sizeof kSplitTable[0];

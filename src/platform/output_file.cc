@@ -20,7 +20,7 @@ bool OutputFile::Create(const std::string& path) {
   if (!file_) return false;
   // Our own buffer does the batching; the stream passes writes straight on.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (buffer_.size() != kBufferSize) buffer_.resize(kBufferSize);
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
   return true;
 }
 
@@ -28,20 +28,20 @@ bool OutputFile::FlushBuffer() {
   if (used_ == 0) return !failed_;
   size_t n = used_;
   used_ = 0;
-  if (std::fwrite(buffer_.data(), 1, n, file_) != n) failed_ = true;
+  if (std::fwrite(buffer_.get(), 1, n, file_) != n) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
-  if (size > buffer_.size() - used_) {
+  if (size > kBufferSize - used_) {
     if (!FlushBuffer()) return false;
-    if (size >= buffer_.size()) {
+    if (size >= kBufferSize) {
       if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
       return !failed_;
     }
   }
-  std::memcpy(buffer_.data() + used_, data, size);
+  std::memcpy(buffer_.get() + used_, data, size);
   used_ += size;
   return true;
 }

@@ -10,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrin {
 
@@ -34,7 +34,9 @@ class OutputFile {
   bool FlushBuffer();
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  // Left uninitialised: only the bytes written are ever touched, so a small
+  // file costs no more than its size.
+  std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
 };

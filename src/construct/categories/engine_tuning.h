@@ -1,0 +1,21 @@
+// Columns of the engine-tuning splits 8 to 13: single bytes of the row, each
+// under a label that names its offset (in decimal or hexadecimal, as the
+// label has it).
+#ifndef KESTRIN_CONSTRUCT_CATEGORIES_ENGINE_TUNING_H
+#define KESTRIN_CONSTRUCT_CATEGORIES_ENGINE_TUNING_H
+
+#include <string>
+
+#include "construct/column_step.h"
+
+namespace kestrin {
+
+Status PortPolishingColumns(const RowContext& context, std::string* line);   // split 8
+Status BalancingColumns(const RowContext& context, std::string* line);       // split 9
+Status DisplacementColumns(const RowContext& context, std::string* line);    // splits 10 and 11
+Status NaTuneColumns(const RowContext& context, std::string* line);          // split 12
+Status TurbineKitColumns(const RowContext& context, std::string* line);      // split 13
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_CATEGORIES_ENGINE_TUNING_H

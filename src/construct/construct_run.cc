@@ -1,0 +1,135 @@
+#include "construct/construct_run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "construct/catalogue.h"
+#include "construct/part_record.h"
+#include "construct/split_table.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/paths.h"
+
+namespace kestrin {
+
+namespace {
+
+std::string Formatted(const char* format, int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+// The fixed part names of every category that has them, in table order.
+Status WriteFixedSections(Catalogue* catalogue) {
+  for (size_t i = 0; i < kSplitCount; ++i) {
+    const SplitInfo& split = kSplitTable[i];
+    const std::string section = Formatted("name%d", split.number);
+    for (size_t k = 0; k < split.part_names.count; ++k) {
+      Status status = catalogue->Write(section, Formatted("%d", static_cast<int>(k)), split.part_names.names[k]);
+      if (!status.ok()) return status;
+    }
+  }
+  return Status::Ok();
+}
+
+// The columns every line begins with: the row number (not for split 31),
+// the words at 0 and 2, and the value column where the split has one.
+void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line) {
+  char text[64];
+  int n = 0;
+  if (split.number != 31) n = std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(r));
+  n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %04X %04X", row.U16(0), row.U16(2));
+  if (split.value_column) {
+    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %7.3f", row.I32(4) * 0.001);
+  }
+  line->append(text, static_cast<size_t>(n));
+}
+
+// One split: its text file and its record file, one line and one record
+// per row. Files written before a failure keep what reached them.
+Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std::string& source_folder,
+                      Catalogue* catalogue, ByteBuffer* split_data) {
+  int32_t row_length = 0;
+  Status status = job.row_lengths(split.number, &row_length);
+  if (!status.ok()) return status;
+
+  const std::string source_path = source_folder + Formatted("%02d.d", split.number);
+  ReadResult read = ReadWholeFile(source_path, split_data);
+  if (read != ReadResult::kOk) return ReadFailureStatus(read, source_path);
+
+  const std::string text_path = job.out_folder + split.text_file_name;
+  const std::string record_path = job.out_folder + job.result_name_base + Formatted(".p%d", split.number);
+  OutputFile text;
+  OutputFile records;
+  if (!text.Create(text_path)) return Status::Message(text_path + kFileCreationError);
+  if (!records.Create(record_path)) {
+    text.Close();
+    return Status::Message(record_path + kFileCreationError);
+  }
+  auto stop = [&](Status failure) {
+    text.Close();
+    records.Close();
+    return failure;
+  };
+
+  RowContext context;
+  context.strings = job.strings;
+  context.catalogue = catalogue;
+  context.section = Formatted("name%d", split.number);
+
+  // Rows are whole runs of row_length words; what follows the last one is
+  // ignored. A row length of 0 or below gives no rows.
+  const ByteReader data = split_data->reader();
+  const uint64_t row_bytes = row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0;
+  const uint64_t rows = row_bytes > 0 ? (data.size() / 2) / static_cast<uint64_t>(row_length) : 0;
+  std::string line;
+  for (uint64_t r = 0; r < rows; ++r) {
+    // The row reaches to the end of the data, so fields past a short row
+    // come from the next row, and past the data read as zero.
+    context.row = data.From(static_cast<size_t>(r * row_bytes));
+    line.clear();
+    AppendLeadingColumns(split, r, context.row, &line);
+
+    const auto record = PartRecord::ForRow(r, context.row, split.record_values).Encode();
+    if (!records.Write(record.data(), record.size())) return stop(Status::Message(record_path + kResultWriteError));
+
+    if (split.step != nullptr) {
+      status = split.step(context, &line);
+      if (!status.ok()) return stop(status);
+    }
+    line += "\r\n";
+    if (!text.Write(line)) return stop(Status::Message(text_path + kResultWriteError));
+  }
+
+  const bool text_closed = text.Close();
+  const bool records_closed = records.Close();
+  split_data->Release();
+  if (!text_closed) return Status::Message(text_path + kResultWriteError);
+  if (!records_closed) return Status::Message(record_path + kResultWriteError);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data) {
+  Catalogue catalogue;
+  Status status = catalogue.Create(job.out_folder + job.result_name_base + ".ini");
+  if (!status.ok()) return status;
+
+  status = WriteFixedSections(&catalogue);
+  // Each flush hands the catalogue's entries on, so a refusal shows at the
+  // split where it happened and a stop keeps what was written.
+  if (status.ok()) status = catalogue.Flush();
+  const std::string source_folder = ExtractFilePath(job.base_split_path);
+  for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
+    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, split_data);
+    if (status.ok()) status = catalogue.Flush();
+  }
+  split_data->Release();
+  Status closed = catalogue.Close();
+  return status.ok() ? closed : status;
+}
+
+}  // namespace kestrin
