@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/settings.h"
+#include "construct/construct_run.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
@@ -97,6 +98,15 @@ int main(int argc, char** argv) {
   devtext->add_option("CONTAINER", source, "The text container, for example gtmode_data_dev.dat")->required();
   AddCommon(devtext, &common);
 
+  std::string strings_list;
+  CLI::App* construct = app.add_subcommand(
+      "construct",
+      "Decode the category splits NN.d that lie beside BASE_SPLIT: per category a text file of decoded rows "
+      "and a record file <ResultNameBase>.pN, plus the catalogue of part names <ResultNameBase>.ini");
+  construct->add_option("BASE_SPLIT", source, "A split in the folder of the splits, normally 31.d")->required();
+  construct->add_option("--strings", strings_list, "The string list written by the strings action")->required();
+  AddCommon(construct, &common);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -116,6 +126,18 @@ int main(int argc, char** argv) {
 
   if (*split) return Report(kestrin::SplitContainer(source, out_folder, settings.RowLengths(), &data));
   if (*devtext) return Report(kestrin::ExtractDevTexts(source, out_folder, &data));
+  if (*construct) {
+    kestrin::LineList lines;
+    Status status = lines.LoadFromFile(strings_list);
+    if (!status.ok()) return Fail(status.message());
+    kestrin::ConstructJob job;
+    job.base_split_path = source;
+    job.out_folder = out_folder;
+    job.result_name_base = settings.result_name_base;
+    job.row_lengths = settings.RowLengths();
+    job.strings = &lines;
+    return Report(kestrin::RunConstruct(job, &data));
+  }
   if (*strings) {
     std::string list_path;
     kestrin::LineList lines;
