@@ -1,17 +1,22 @@
-// Test helpers for category columns: rows built from literals, and a column
-// step run over one row of a split's data.
+// Test helpers for category columns: rows built from literals, a column step
+// run over one row of a split's data, and tables of cases whose worked
+// examples are also checked as whole lines of a construct run.
 #ifndef KESTRIN_TESTS_SUPPORT_ROW_FIXTURE_H
 #define KESTRIN_TESTS_SUPPORT_ROW_FIXTURE_H
 
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "construct/column_step.h"
+#include "construct/split_table.h"
+#include "unit/construct/construct_fixture.h"
 
 namespace kestrin::testing {
 
@@ -66,49 +71,87 @@ inline std::string RunStep(ColumnStep step, const std::vector<uint8_t>& data, si
   RowContext context;
   context.row = ByteReader(data.data(), data.size()).From(row_start);
   std::string line;
+  if (step == nullptr) return line;
   Status status = step(context, &line);
   if (!status.ok()) return "failed: " + status.message();
   return line;
 }
 
-// What an expected text of a case holds.
-enum class Lead {
-  kColumnsOnly,  // only the text that the step appends
-  kWithValue,    // a whole line: row number, two words, value column, columns
-  kNoValue,      // a whole line without the value column
+// The row that a whole example line shows: row `row` of split `split`.
+struct Line {
+  int split = 0;  // 0: the expected text is only what the step appends
+  int row = 0;
 };
 
-// One row of a column table test. Whole lines are the worked examples; the
-// step's share of them is the text after the leading columns.
+// One row of a column table test. For a whole line, the step's share is the
+// text after the leading columns.
 struct ColumnCase {
   const char* what;
-  ColumnStep step;
+  ColumnStep step;  // nullptr for a split without columns of its own
   RowData data;
   const char* expected;
-  Lead lead = Lead::kColumnsOnly;
-  int row = 0;           // row number of a whole line
+  Line line = {};
   size_t row_start = 0;  // the row's first byte in data
 };
 
-// The part of an expected text that the step appends: a whole line loses its
-// leading columns ("%04X %04X %04X", then " %7.3f" where the line has it).
-inline std::string StepPart(const std::string& expected, Lead lead) {
-  switch (lead) {
-    case Lead::kColumnsOnly:
-      return expected;
-    case Lead::kNoValue:
-      return expected.substr(14);
-    case Lead::kWithValue:
-      return expected.substr(22);
+// The text that the step appends, from an expected text: a whole line loses
+// its leading columns ("%04X %04X %04X", then " %7.3f" where the split's
+// lines have the value column).
+inline std::string StepPart(const ColumnCase& c) {
+  if (c.line.split == 0) return c.expected;
+  const SplitInfo* split = FindSplit(c.line.split);
+  if (split == nullptr) return "no split " + std::to_string(c.line.split);
+  const std::string line = c.expected;
+  const size_t lead = split->value_column ? 22 : 14;
+  return line.size() >= lead ? line.substr(lead) : "shorter than its leading columns: " + line;
+}
+
+// Checks what every case's step appends, then, in one construct run over
+// the rows of the whole-line cases, every whole line.
+inline void ExpectColumnsImpl(const ColumnCase* cases, size_t count) {
+  // split -> row number -> the case whose row it is
+  std::map<int, std::map<int, const ColumnCase*>> lines;
+  for (size_t i = 0; i < count; ++i) {
+    const ColumnCase& c = cases[i];
+    EXPECT_EQ(RunStep(c.step, c.data.data(), c.row_start), StepPart(c)) << c.what;
+    if (c.line.split != 0) {
+      EXPECT_TRUE(lines[c.line.split].emplace(c.line.row, &c).second) << "one line per row: " << c.what;
+    }
   }
-  return expected;
+  if (lines.empty()) return;
+
+  // Each split's rows are as long as its longest example row; rows without
+  // an example are zeros.
+  ConstructFolder folder;
+  for (const auto& [split, by_row] : lines) {
+    size_t bytes = 2;
+    for (const auto& entry : by_row) bytes = std::max(bytes, entry.second->data.data().size());
+    const size_t words = (bytes + 1) / 2;
+    folder.lengths[split] = static_cast<int32_t>(words);
+    for (int r = 0; r <= by_row.rbegin()->first; ++r) {
+      std::vector<uint8_t> row(2 * words, 0);
+      auto found = by_row.find(r);
+      if (found != by_row.end()) {
+        const std::vector<uint8_t>& data = found->second->data.data();
+        std::copy(data.begin(), data.end(), row.begin());
+      }
+      folder.AddRow(split, row);
+    }
+  }
+  const Status status = folder.Run();
+  ASSERT_TRUE(status.ok()) << status.message();
+  for (const auto& [split, by_row] : lines) {
+    const std::vector<std::string> text = folder.Lines(split);
+    for (const auto& [row, c] : by_row) {
+      ASSERT_LT(static_cast<size_t>(row), text.size()) << c->what;
+      EXPECT_EQ(text[static_cast<size_t>(row)], c->expected) << c->what;
+    }
+  }
 }
 
 template <size_t N>
 void ExpectColumns(const ColumnCase (&cases)[N]) {
-  for (const ColumnCase& c : cases) {
-    EXPECT_EQ(RunStep(c.step, c.data.data(), c.row_start), StepPart(c.expected, c.lead)) << c.what;
-  }
+  ExpectColumnsImpl(cases, N);
 }
 
 }  // namespace kestrin::testing

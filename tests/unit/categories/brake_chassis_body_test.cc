@@ -8,7 +8,6 @@ namespace kestrin {
 namespace {
 
 using testing::ColumnCase;
-using testing::Lead;
 using testing::RowData;
 
 RowData Filled(size_t size, uint8_t value) {
@@ -19,11 +18,17 @@ RowData Filled(size_t size, uint8_t value) {
 
 TEST(BrakeChassisBodyColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
   const ColumnCase cases[] = {
+      {"brake kit example: the leading columns only", nullptr,
+       RowData(10).Word(0, 0x0012).Int32(4, 1250).Byte(8, 1), "0003 0012 0000   1.250",
+       testing::Line{1, 3}},
+      {"brake controller example: the leading columns only", nullptr,
+       RowData(10).Word(0, 0x0012).Int32(4, 1250).Byte(8, 1), "0003 0012 0000   1.250",
+       testing::Line{2, 3}},
       {"chassis example", ChassisColumns,
        RowData::Hex("02 01 00 00 00 03 2D 37 4E 11 3C 05 0B 0A E2 04 34 12 FF 00"),
        "0005 0102 0000 len:4430, hgt:1340, wgt:1250  ofs06: 45%  ofs07: 55%  ofs0C:0A0B  "
        "ofs10:1234  ofs12:00FF",
-       Lead::kNoValue, 5},
+       testing::Line{4, 5}},
       {"chassis zeros", ChassisColumns, RowData(20),
        " len:   0, hgt:   0, wgt:   0  ofs06:  0%  ofs07:  0%  ofs0C:0000  ofs10:0000  ofs12:0000"},
       {"chassis at the top of every field widens the decimal columns", ChassisColumns,
@@ -38,11 +43,11 @@ TEST(BrakeChassisBodyColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
       {"chassis last row of 6 words", ChassisColumns,
        RowData(24).Bytes(12, {0, 0, 0, 0, 0, 0, 6, 7, 8, 0, 10, 0}),
        " len:   8, hgt:  10, wgt:   0  ofs06:  6%  ofs07:  7%  ofs0C:0000  ofs10:0000  ofs12:0000",
-       Lead::kColumnsOnly, 0, 12},
+       testing::Line{}, 12},
 
       {"weight reduction example", WeightReductionColumns,
        RowData::Hex("01 00 00 00 D4 30 00 00 64 00 07 01"),
-       "0001 0001 0000  12.500 state 1  wr: 10.0%  ofs0A:  7%", Lead::kWithValue, 1},
+       "0001 0001 0000  12.500 state 1  wr: 10.0%  ofs0A:  7%", testing::Line{5, 1}},
       {"weight reduction zeros", WeightReductionColumns, RowData(12),
        " state 0  wr:  0.0%  ofs0A:  0%"},
       {"weight reduction wr 65535 widens to six places", WeightReductionColumns,
@@ -55,7 +60,7 @@ TEST(BrakeChassisBodyColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
                      "19 00 F4 06"),
        "0000 0200 0001  45.000 0010 0020  ofs0D: 80%  ofs22:  30  ofs24:  25  wr:  5% type 2, "
        "fDF 1.50 1.20/0.95, rDF 1.60 1.30/1.00  width: 1780mm",
-       Lead::kWithValue, 0},
+       testing::Line{6, 0}},
       {"racing body zeros", RacingBodyColumns, RowData(28),
        " 0000 0000  ofs0D:  0%  ofs22:   0  ofs24:   0  wr:  0% type 0, fDF 0.00 0.00/0.00, "
        "rDF 0.00 0.00/0.00  width:    0mm"},
@@ -70,7 +75,7 @@ TEST(BrakeChassisBodyColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
        RowData(24).Word(20, 0x1234).Byte(22, 9),
        " 1234 0009  ofs0D:  0%  ofs22:   0  ofs24:   0  wr:  0% type 0, fDF 0.00 0.00/0.00, "
        "rDF 0.00 0.00/0.00  width:    0mm",
-       Lead::kColumnsOnly, 0, 12},
+       testing::Line{}, 12},
   };
   testing::ExpectColumns(cases);
 }

@@ -8,7 +8,6 @@ namespace kestrin {
 namespace {
 
 using testing::ColumnCase;
-using testing::Lead;
 using testing::RowData;
 
 constexpr size_t kLsdRow = 32;  // 16 words hold byte 31
@@ -17,7 +16,10 @@ TEST(CoolerMufflerLsdColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
   const ColumnCase cases[] = {
       {"intercooler example", CoolerMufflerColumns,
        RowData(10).Word(0, 0x1402).Word(2, 0x0009).Bytes(8, {2, 0x0B}),
-       "0002 1402 0009   0.000 type 2  ofs9: B", Lead::kWithValue, 2},
+       "0002 1402 0009   0.000 type 2  ofs9: B", testing::Line{20, 2}},
+      {"muffler, the same columns", CoolerMufflerColumns,
+       RowData(10).Word(0, 0x1402).Word(2, 0x0009).Bytes(8, {2, 0x0B}),
+       "0002 1402 0009   0.000 type 2  ofs9: B", testing::Line{21, 2}},
       {"ofs9 of 0 pads with a blank", CoolerMufflerColumns, RowData(10), " type 0  ofs9: 0"},
       {"ofs9 of AB", CoolerMufflerColumns, RowData(10).Bytes(8, {1, 0xAB}), " type 1  ofs9:AB"},
       {"ofs9 and type at 255", CoolerMufflerColumns, RowData(10).Bytes(8, {255, 255}),
@@ -32,7 +34,7 @@ TEST(CoolerMufflerLsdColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
            .Bytes(12, {0x70, 0, 12, 20, 15, 9, 30, 0, 8, 16, 0x60, 10, 0, 25, 11, 3, 21, 0, 5, 18}),
        "0004 1604 0015  25.000 type 3, 70,-> fI  0  5/13, fA  8  2/23, fD  0  1/ 9, 60,-> rI 19  "
        "0/34, rA 20/12/30, rD  0 14/27",
-       Lead::kWithValue, 4},
+       testing::Line{22, 4}},
       {"LSD base FF with value 1 and base 0 with value 255", LsdColumns,
        RowData(kLsdRow)
            .Bytes(12, {0xFF, 1, 1, 1, 1, 1, 1, 1, 1, 1})
@@ -62,7 +64,7 @@ TEST(CoolerMufflerLsdColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
        RowData(24).Bytes(12, {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}),
        " type 5, 00,-> fI  0  0/ 0, fA  0  0/ 0, fD  0  0/ 0, 00,-> rI  0  0/ 0, rA  0/ 0/ 0, "
        "rD  0  0/ 0",
-       Lead::kColumnsOnly, 0, 12},
+       testing::Line{}, 12},
   };
   testing::ExpectColumns(cases);
 }

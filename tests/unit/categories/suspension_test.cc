@@ -11,7 +11,6 @@ namespace kestrin {
 namespace {
 
 using testing::ColumnCase;
-using testing::Lead;
 using testing::RowData;
 
 constexpr size_t kRowSize = 76;  // 38 words hold byte 74
@@ -42,7 +41,7 @@ TEST(SuspensionColumnsTest, ShowEveryColumnAsTheTableGivesIt) {
        "0007 1307 0021  30.000 type 3, fSR  5.5  3.0/12.0, rSR  4.8  3.0/12.0, fRH 140 100/180, "
        "rRH 135 100/180, fDB  6 1/10, rDB  5 1/10, fDR  7 1/10, rDR  4 1/10, fC  1.5  0.0/ 5.0, "
        "rC  1.0  0.0/ 5.0, fT -0.10/0.40, rT  0.05/-0.40, fS  3 1/ 7, rS  2 1/ 7",
-       Lead::kWithValue, 7},
+       testing::Line{19, 7}},
       {"every byte its own offset: each column reads its own byte", SuspensionColumns, Counting(),
        " type 8, fSR  3.1  2.9/ 3.0, rSR  3.4  3.2/ 3.3, fRH  21  19/ 20, rRH  24  22/ 23, "
        "fDB 42 1/39, rDB 56 1/53, fDR 49 1/46, rDR 63 1/60, fC  1.1  0.9/ 1.0, rC  1.4  1.2/ 1.3, "
@@ -64,7 +63,7 @@ TEST(SuspensionColumnsTest, ShowEveryColumnAsTheTableGivesIt) {
        " type 1, fSR  0.0  0.0/ 0.0, rSR  0.0  0.0/ 0.0, fRH   0   0/  0, rRH   0   0/  0, "
        "fDB  0 1/ 0, rDB  0 1/ 0, fDR  0 1/ 0, rDR  0 1/ 0, fC  0.4  0.2/ 0.3, rC  0.0  0.0/ 0.0, "
        "fT -6.40/-6.40, rT -6.40/-6.40, fS  0 1/ 0, rS  0 1/ 0",
-       Lead::kColumnsOnly, 0, 12},
+       testing::Line{}, 12},
   };
   testing::ExpectColumns(cases);
 }
