@@ -69,5 +69,23 @@ TEST(CoolerMufflerLsdColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
   testing::ExpectColumns(cases);
 }
 
+// With the default row length of 6 words the LSD columns of a row reach into
+// the next row, and those of the last row read zeros behind the data.
+TEST(CoolerMufflerLsdColumnsTest, ShortLsdRowsReadOnIntoTheNextRowThenZeros) {
+  testing::ConstructFolder folder;
+  folder.lengths[22] = 6;
+  folder.AddRow(22, RowData(12).Word(0, 0x1600).Byte(8, 1).data());
+  folder.AddRow(22, RowData::Hex("69 01 02 03 04 05 06 07 08 09 69 0B").data());
+  const Status status = folder.Run();
+  ASSERT_TRUE(status.ok()) << status.message();
+  const std::vector<std::string> expected = {
+      "0000 1600 0000   0.000 type 1, 69,-> fI  1  2/ 3, fA  4  5/ 6, fD  7  8/ 9, 69,-> rI 11  0/ 0, "
+      "rA  0/ 0/ 0, rD  0  0/ 0",
+      "0001 0169 0302 117835.012 type 8, 00,-> fI  0  0/ 0, fA  0  0/ 0, fD  0  0/ 0, 00,-> rI  0  0/ 0, "
+      "rA  0/ 0/ 0, rD  0  0/ 0",
+  };
+  EXPECT_EQ(folder.Lines(22), expected);
+}
+
 }  // namespace
 }  // namespace kestrin
