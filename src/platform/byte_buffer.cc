@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/large_block.h"
+
 namespace kestrin {
 
 bool ByteBuffer::Allocate(size_t size) {
@@ -11,6 +13,7 @@ bool ByteBuffer::Allocate(size_t size) {
   if (size > SIZE_MAX - kTail) return false;
   block_.reset(new (std::nothrow) uint8_t[size + kTail]);
   if (!block_) return false;
+  AdviseLargeBlock(block_.get(), size + kTail);
   size_ = size;
   std::memset(block_.get() + size, 0, kTail);
   return true;

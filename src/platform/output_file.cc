@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
 #include <cstring>
+#include <new>
 
 namespace kestrin {
 
@@ -19,8 +20,10 @@ bool OutputFile::Create(const std::string& path) {
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return false;
   // Our own buffer does the batching; the stream passes writes straight on.
+  // The buffer is left uninitialised: only bytes written into it are read.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (!buffer_) buffer_.reset(new char[kBufferSize]);
+  // Without memory for it, every write goes straight to the stream.
+  if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
   return true;
 }
 
@@ -34,9 +37,9 @@ bool OutputFile::FlushBuffer() {
 
 bool OutputFile::Write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
-  if (size > kBufferSize - used_) {
+  if (!buffer_ || size > kBufferSize - used_) {
     if (!FlushBuffer()) return false;
-    if (size >= kBufferSize) {
+    if (!buffer_ || size >= kBufferSize) {
       if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
       return !failed_;
     }
