@@ -51,8 +51,25 @@ bool WriteRowDump(const ByteReader& file, const Piece& piece, int32_t row_length
   char* cursor = chunk;
   char* const limit = chunk + kChunk - 1;  // keeps one byte for the LF
 
+  const uint64_t line_text = kWordText * words_per_line + 1;
   uint64_t w = 0;
   while (w < words) {
+    // Whole lines of whole words, as many as the chunk holds, go in one run.
+    const uint64_t room_lines = cursor < limit ? static_cast<uint64_t>(limit - cursor) / line_text : 0;
+    const uint64_t whole_lines = (whole_words - w) / words_per_line;
+    if (room_lines > 0 && whole_lines > 0) {
+      const uint64_t lines = room_lines < whole_lines ? room_lines : whole_lines;
+      const uint8_t* p = bytes + 2 * w;
+      for (uint64_t l = 0; l < lines; ++l) {
+        for (uint64_t k = 0; k < words_per_line; ++k, p += 2) cursor = PutWordText(cursor, p[0], p[1]);
+        cursor[-1] = '\r';
+        *cursor++ = '\n';
+      }
+      w += lines * words_per_line;
+      continue;
+    }
+    // Otherwise one line, word by word, handing the chunk on when it fills:
+    // a line longer than the chunk, the short last line, the odd last word.
     const uint64_t line_end = w + (words - w < words_per_line ? words - w : words_per_line);
     while (w < line_end) {
       // The LF of the line before may stand right at the limit.
