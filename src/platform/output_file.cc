@@ -20,7 +20,6 @@ bool OutputFile::Create(const std::string& path) {
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return false;
   // Our own buffer does the batching; the stream passes writes straight on.
-  // The buffer is left uninitialised: only bytes written into it are read.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   // Without memory for it, every write goes straight to the stream.
   if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
