@@ -5,6 +5,7 @@
 #include <string>
 
 #include "construct/catalogue.h"
+#include "construct/leading_columns.h"
 #include "construct/part_record.h"
 #include "construct/split_table.h"
 #include "platform/input_file.h"
@@ -32,19 +33,6 @@ Status WriteFixedSections(Catalogue* catalogue) {
     }
   }
   return Status::Ok();
-}
-
-// The columns every line begins with: the row number (not for split 31),
-// the words at 0 and 2, and the value column where the split has one.
-void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line) {
-  char text[64];
-  int n = 0;
-  if (split.number != 31) n = std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(r));
-  n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %04X %04X", row.U16(0), row.U16(2));
-  if (split.value_column) {
-    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %7.3f", row.I32(4) * 0.001);
-  }
-  line->append(text, static_cast<size_t>(n));
 }
 
 // One split: its text file and its record file, one line and one record

@@ -19,12 +19,14 @@ void AppendPadded(std::string* line, std::string_view text, size_t width, bool a
   if (align_left) line->append(pad, ' ');
 }
 
-void AppendPower(uint16_t ps, std::string* line) {
+}  // namespace
+
+void AppendEnginePower(uint16_t ps, std::string* line) {
   AppendF(line, " Pwr%4dps %4dhp", static_cast<int>(ps), HorsepowerOf(ps));
 }
 
 // Speed word 0 keeps the ten places of a four-digit speed.
-void AppendSpeed(uint16_t tens, std::string* line) {
+void AppendEngineSpeed(uint16_t tens, std::string* line) {
   if (tens == 0) {
     line->append("/         ");
   } else {
@@ -48,7 +50,7 @@ void AppendTextAfterTorque(std::string_view text, std::string* line) {
 
 // Nine places whatever the code: blanks for 0, " %6dcc" below 8192, else
 // the count from bits 13-15 and the cc from bits 0-12.
-void AppendDisplacement(uint16_t code, std::string* line) {
+void AppendEngineDisplacement(uint16_t code, std::string* line) {
   if (code == 0) {
     line->append("         ");
   } else if (code < 0x2000) {
@@ -58,18 +60,16 @@ void AppendDisplacement(uint16_t code, std::string* line) {
   }
 }
 
-}  // namespace
-
 int HorsepowerOf(uint16_t ps) { return (static_cast<int>(ps) * 9861 - 1) / 10000; }
 
 Status EngineColumns(const RowContext& context, std::string* line) {
   const ByteReader& row = context.row;
   AppendF(line, "  ofs36:%3d%%", static_cast<int>(row.U8(54)));
-  AppendPower(row.U16(46), line);
-  AppendSpeed(row.U16(48), line);
+  AppendEnginePower(row.U16(46), line);
+  AppendEngineSpeed(row.U16(48), line);
   AppendF(line, " Trq %4.1fkgm", row.U16(50) * 0.1);
   AppendTextAfterTorque(LookUpString(context.strings, row.U16(52)), line);
-  AppendDisplacement(row.U16(44), line);
+  AppendEngineDisplacement(row.U16(44), line);
 
   struct NameColumn {
     int offset;

@@ -15,12 +15,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "construct/column_step.h"
 
 namespace kestrin {
 
 Status EngineColumns(const RowContext& context, std::string* line);
+
+// The columns with logic, each on its own. Every one appends to line.
+void AppendEnginePower(uint16_t ps, std::string* line);                 // " Pwr%4dps %4dhp"
+void AppendEngineSpeed(uint16_t tens, std::string* line);               // "/%5drpm," or ten places blank
+void AppendTextAfterTorque(std::string_view text, std::string* line);  // "/" and the trimmed text
+void AppendEngineDisplacement(uint16_t code, std::string* line);        // always nine places
 
 // Horsepower of ps metric horsepower: the integer part of ps times 0.9861,
 // computed exactly in integers ((ps * 9861 - 1) / 10000, truncated).
