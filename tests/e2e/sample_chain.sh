@@ -64,6 +64,34 @@ records=$(od -An -tu2 -j8 -N2 "$sample/jpn_unistrdb.dat" | tr -d ' ')
 [ -f "$list" ] && [ "$(wc -l <"$list")" -eq "$records" ] || fail "string list: expected $records lines"
 grep -q $'^Valdrin\r$' "$list" || fail "string list lacks a maker name"
 
+# construct: every category split gives a text file with one line and a
+# record file with 16 bytes per row; the catalogue ends with the engine and
+# car names. A second run writes the same bytes.
+list_file=$work/strings/jpn_unistrdb.dat.txt
+"$cli" construct "$work/split/31.d" --strings "$list_file" --out "$work/construct" --settings "$settings" ||
+  fail "construct exited with $?"
+declare -A text_of=([1]=_bkit [2]=_bcontr [4]=_chassis [5]=_wr [6]=_rbody [7]=_engine [8]=_polish [9]=_balance
+  [10]=_displ [11]=_ROM [12]=_NAtune [13]=_turbo [14]=_drivetr [15]=_flywhl [16]=_clutch [17]=_shaft [18]=_gearbox
+  [19]=_susp [20]=_cooler [21]=_muffler [22]=_LSD [23]=_ftires [24]=_rtires [28]=_ASC [29]=_TCS [31]=__base)
+for n in "${!text_of[@]}"; do
+  size=$(stat -c %s "$work/split/$(printf '%02d' "$n").d")
+  rows=$((size / 2 / $(row_length "$n")))
+  text=$work/construct/${text_of[$n]}.txt
+  [ "$(grep -c $'\r$' "$text" 2>/dev/null)" -eq "$rows" ] && [ "$(wc -l <"$text")" -eq "$rows" ] ||
+    fail "${text_of[$n]}.txt: expected $rows lines ending in CR LF"
+  [ "$(stat -c %s "$work/construct/MorvesaJ.p$n" 2>/dev/null)" = $((16 * rows)) ] ||
+    fail "MorvesaJ.p$n: expected $((16 * rows)) bytes"
+done
+[ "$(ls "$work/construct" | wc -l)" -eq 53 ] || fail "construct: expected 26 text files, 26 record files and the catalogue"
+sections=$(grep '^\[' "$work/construct/MorvesaJ.ini" | tr -d '\r[]' | tr '\n' ' ')
+[ "$sections" = "name1 name2 name5 name8 name9 name10 name11 name12 name13 name15 name16 name17 name18 name19 name20 name21 name22 name23 name24 name28 name29 name7 name31 " ] ||
+  fail "catalogue sections: $sections"
+"$cli" construct "$work/split/05.d" --strings "$list_file" --out "$work/construct2" --settings "$settings" ||
+  fail "second construct exited with $?"
+diff -r "$work/construct" "$work/construct2" >/dev/null || fail "two construct runs differ"
+"$cli" construct "$work/split/31.d" --strings "$work/none.txt" --out "$work/construct3" --settings "$settings" 2>/dev/null &&
+  fail "construct without a string list succeeded"
+
 # devtext: the event table has 300 records, so record 256 is numbered 0001.
 "$cli" devtext "$sample/gtmode_data_dev.dat" --out "$work/dev" --settings "$settings" || fail "devtext exited with $?"
 [ "$(wc -l <"$work/dev/03.txt" 2>/dev/null || echo 0)" -eq 300 ] || fail "03.txt: expected 300 lines"
