@@ -86,6 +86,11 @@ done
 sections=$(grep '^\[' "$work/construct/MorvesaJ.ini" | tr -d '\r[]' | tr '\n' ' ')
 [ "$sections" = "name1 name2 name5 name8 name9 name10 name11 name12 name13 name15 name16 name17 name18 name19 name20 name21 name22 name23 name24 name28 name29 name7 name31 " ] ||
   fail "catalogue sections: $sections"
+for n in 3 25 26 27 30; do
+  [ -e "$work/construct/MorvesaJ.p$n" ] && fail "piece $n is no category split but got a record file"
+done
+grep -q $'^ .* \\[R\\]Valdrin Corvane R Race Car\r$' "$work/construct/__base.txt" ||
+  fail "__base.txt lacks the race car line with its [R] mark and names"
 "$cli" construct "$work/split/05.d" --strings "$list_file" --out "$work/construct2" --settings "$settings" ||
   fail "second construct exited with $?"
 diff -r "$work/construct" "$work/construct2" >/dev/null || fail "two construct runs differ"
