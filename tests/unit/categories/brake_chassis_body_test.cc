@@ -1,5 +1,7 @@
 #include "construct/categories/brake_chassis_body.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "support/row_fixture.h"
@@ -78,6 +80,25 @@ TEST(BrakeChassisBodyColumnsTest, ShowEveryColumnAsTheTablesGiveIt) {
        testing::Line{}, 12},
   };
   testing::ExpectColumns(cases);
+}
+
+// The scaled columns print the field divided by 10 or 100 exactly, for every
+// value the field can hold: checked against integer arithmetic.
+TEST(BrakeChassisBodyColumnsTest, ScaledColumnsAreExactForEveryValue) {
+  for (int w = 0; w <= 0xFFFF; ++w) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, " state 0  wr:%3d.%d%%  ofs0A:  0%%", w / 10, w % 10);
+    ASSERT_EQ(testing::RunStep(WeightReductionColumns, RowData(12).Word(8, static_cast<uint16_t>(w)).data()),
+              expected)
+        << w;
+  }
+  for (int b = 0; b <= 0xFF; ++b) {
+    const std::string line =
+        testing::RunStep(RacingBodyColumns, RowData(28).Byte(18, static_cast<uint8_t>(b)).data());
+    char expected[32];
+    std::snprintf(expected, sizeof expected, " fDF %d.%02d ", b / 100, b % 100);
+    EXPECT_NE(line.find(expected), std::string::npos) << b << ": " << line;
+  }
 }
 
 }  // namespace
