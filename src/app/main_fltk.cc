@@ -1,0 +1,34 @@
+// kestrin: the window program on X11. It creates the form, lets it read its
+// settings and runs the message loop until the window is closed or the form
+// asks the application to end. No argument or environment variable is read.
+#include <FL/Fl.H>
+
+#include <exception>
+
+#include "app/form.h"
+#include "app/message_box_fltk.h"
+#include "app/ui_fltk.h"
+
+int main() {
+  try {
+    kestrin::FltkUi ui;
+    kestrin::TForm1 form(&ui);
+    ui.SetClickHandler([&form](kestrin::ButtonId button) {
+      switch (button) {
+        case kestrin::ButtonId::kButton1: form.Button1Click(); break;
+        case kestrin::ButtonId::kButton2: form.Button2Click(); break;
+        case kestrin::ButtonId::kButton3: form.Button3Click(); break;
+        case kestrin::ButtonId::kButton4: form.Button4Click(); break;
+      }
+    });
+    form.FormCreate();
+    if (!ui.terminated()) {
+      ui.Show();
+      Fl::run();
+    }
+    form.FormDestroy();
+  } catch (const std::exception& e) {
+    kestrin::RunFltkMessageBox("Kestrin", e.what(), kestrin::MessageKind::kError);
+  }
+  return 0;
+}

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# End-to-end test of the window program in a virtual X server:
+#   window.sh KESTRIN KESTRIN_CLI SAMPLE_FOLDER WORK_FOLDER
+# Starts its own Xvfb, runs kestrin from a folder that holds the program,
+# its Kestrin.ini and the sample data, and works it as a person would: clicks
+# the buttons, types paths into the file dialog, reads the screen. The
+# outputs must equal kestrin-cli's on the same inputs. Screenshots go to
+# WORK_FOLDER/shots. Every wait is a bounded poll.
+set -uo pipefail
+kestrin=$(realpath "$1") cli=$(realpath "$2") sample=$(realpath "$3") work=$(realpath -m "$4")
+
+passed=0 failed=0
+pass() { echo "ok: $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the time
+# is up.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+app=$work/app shots=$work/shots
+rm -rf "$work"
+mkdir -p "$app" "$shots" "$work/cli" "$work/tmp"
+
+# The X server picks a free display and writes its number when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_until 30 test -s "$work/display"; then
+  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+cp "$kestrin" "$app/kestrin"
+cp "$sample/gtmode_data.dat" "$sample/jpn_unistrdb.dat" "$sample/gtmode_data_dev.dat" "$sample/Kestrin.ini" "$app/"
+(cd "$app" && exec ./kestrin) >"$work/kestrin.log" 2>&1 &
+app_pid=$!
+
+# The id of the visible window whose title is exactly $1, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { [ -n "$(window_named "$1")" ]; }
+gone() { [ -z "$(window_named "$1")" ]; }
+
+if ! wait_until 30 shown " Kestrin"; then
+  echo "FAIL: the window did not appear"; cat "$work/kestrin.log"; exit 1
+fi
+main=$(window_named " Kestrin")
+
+# --- The window as drawn ----------------------------------------------------
+info=$(xwininfo -id "$main")
+field() { echo "$info" | sed -n "s/^ *$1: *//p"; }
+check "title is ' Kestrin'" [ "$(xdotool getwindowname "$main")" = " Kestrin" ]
+check "client area is 203 x 453" [ "$(field Width)x$(field Height)" = "203x453" ]
+read -r screen_w screen_h < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+check "centred on the screen" [ "$(field 'Absolute upper-left X')x$(field 'Absolute upper-left Y')" = \
+  "$(((screen_w - 203) / 2))x$(((screen_h - 453) / 2))" ]
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+check "fixed size" grep -q "minimum size: 203 by 453" <<<"$hints"
+check "fixed size (maximum)" grep -q "maximum size: 203 by 453" <<<"$hints"
+# Functions move and close only; border, title and system menu.
+check "close box only" grep -q "= 0x3, 0x24, 0x1a" <<<"$(xprop -id "$main" _MOTIF_WM_HINTS)"
+
+# Buttons by their top edge; the click goes to the middle of each.
+declare -A button_y=([1]=24 [2]=80 [4]=168 [3]=320)
+
+shoot() { import -window "$main" "$1"; }
+# The caption of button N in IMAGE: the inner part of the button, in grey.
+caption_crop() { convert "$1" -crop "159x15+23+$((button_y[$2] + 5))" +repage -colorspace gray "$3"; }
+# Width in pixels of the caption's text.
+caption_width() {
+  caption_crop "$1" "$2" "$work/tmp/crop.png"
+  convert "$work/tmp/crop.png" -fuzz 15% -trim -format '%w' info:
+}
+# Darkest grey of the caption: black text on an enabled button, a lighter
+# grey on a disabled one.
+caption_darkest() {
+  caption_crop "$1" "$2" "$work/tmp/crop.png"
+  convert "$work/tmp/crop.png" -format '%[fx:int(100*minima)]' info:
+}
+same_caption() {
+  caption_crop "$1" "$3" "$work/tmp/a.png"
+  caption_crop "$2" "$3" "$work/tmp/b.png"
+  [ "$(compare -metric AE "$work/tmp/a.png" "$work/tmp/b.png" null: 2>&1)" = 0 ]
+}
+# Idle: every caption as at start-up.
+idle() {
+  shoot "$work/tmp/now.png"
+  for n in 1 2 3 4; do same_caption "$shots/idle.png" "$work/tmp/now.png" "$n" || return 1; done
+}
+
+wait_until 10 test -n "$(xwininfo -id "$main" | grep IsViewable)"
+shoot "$shots/idle.png"
+for n in 1 2 3 4; do
+  check "button $n enabled at start-up" [ "$(caption_darkest "$shots/idle.png" "$n")" -lt 20 ]
+done
+
+# pick N TITLE PATH: clicks button N, waits for the dialog TITLE, types PATH
+# over the preset name and presses Enter. An empty PATH keeps the preset.
+pick() {
+  local n=$1 title=$2 path=$3
+  xdotool mousemove --window "$main" 102 $((button_y[$n] + 12)) click 1
+  if ! wait_until 20 shown "$title"; then
+    fail "button $n: no dialog '$title'"
+    return 1
+  fi
+  local dialog
+  dialog=$(window_named "$title")
+  xdotool windowfocus --sync "$dialog"
+  [ -n "$path" ] && xdotool type --delay 1 "$path"
+  xdotool key Return
+  wait_until 20 gone "$title" || { fail "button $n: the dialog stayed open"; return 1; }
+  pass "button $n: dialog '$title'"
+}
+
+# same_files FOLDER_A FOLDER_B PATTERN...: every file of B matching a pattern
+# is in A, byte for byte, and there is at least one.
+same_files() {
+  local a=$1 b=$2 count=0
+  shift 2
+  local f
+  for pattern in "$@"; do
+    for f in "$b"/$pattern; do
+      [ -e "$f" ] || continue
+      count=$((count + 1))
+      cmp -s "$f" "$a/$(basename "$f")" || { echo "  differs: $(basename "$f")"; return 1; }
+    done
+  done
+  [ "$count" -gt 0 ]
+}
+
+settings=$app/Kestrin.ini
+
+# --- Button1: split the sample container ------------------------------------
+if pick 1 "Pick GTDTl Source" "$app/gtmode_data.dat"; then
+  check "button 1: buttons back after the split" wait_until 60 idle
+  "$cli" split "$app/gtmode_data.dat" --out "$work/cli/split" --settings "$settings" >/dev/null
+  check "button 1: pieces and dumps equal kestrin-cli's" same_files "$app" "$work/cli/split" '*.d' '*.txt'
+fi
+
+# --- Button2: the string database -------------------------------------------
+if pick 2 "Pick WSDB Source" "$app/jpn_unistrdb.dat"; then
+  check "button 2: buttons back after the string list" wait_until 60 idle
+  "$cli" strings "$app/jpn_unistrdb.dat" --out "$work/cli/strings" --settings "$settings" >/dev/null
+  check "button 2: string list equals kestrin-cli's" same_files "$app" "$work/cli/strings" '*.txt'
+fi
+
+# --- Button4: construct from 31.d among the pieces just written --------------
+if ! "$cli" --help | grep -q "^ *construct "; then
+  echo "skip: button 4 (this build has no construct run)"
+elif pick 4 "Pick Base Split" "$app/31.d"; then
+  check "button 4: buttons back after the construct" wait_until 120 idle
+  mkdir -p "$work/cli/splits"
+  cp "$work/cli/split/"*.d "$work/cli/splits/"
+  "$cli" construct "$work/cli/splits/31.d" --strings "$work/cli/strings/jpn_unistrdb.dat.txt" \
+    --out "$work/cli/construct" --settings "$settings" >/dev/null
+  check "button 4: category files, records and catalogue equal kestrin-cli's" \
+    same_files "$app" "$work/cli/construct" '_*.txt' '*.p*' '*.ini'
+fi
+
+# --- Button3: the dev texts, with the preset name ---------------------------
+if pick 3 "Pick dev text Source" ""; then
+  check "button 3: buttons back after the dev texts" wait_until 60 idle
+  "$cli" devtext "$app/gtmode_data_dev.dat" --out "$work/cli/devtext" --settings "$settings" >/dev/null
+  check "button 3: pieces and listings equal kestrin-cli's" same_files "$app" "$work/cli/devtext" '*.d' '*.txt'
+fi
+
+# --- A failure: the settings file is no string database ---------------------
+if pick 2 "Pick WSDB Source" "$app/Kestrin.ini"; then
+  if wait_until 20 shown "Kestrin"; then
+    pass "failure: a message box"
+    box=$(window_named "Kestrin")
+    import -window "$box" "$shots/message.png"
+    import -window root "$shots/screen-with-message.png"
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    check "failure: OK closes the message box" wait_until 20 gone "Kestrin"
+    shoot "$shots/busy-after-failure.png"
+    for n in 1 2 3 4; do
+      check "failure: button $n stays disabled" [ "$(caption_darkest "$shots/busy-after-failure.png" "$n")" -ge 30 ]
+    done
+    check "failure: button 2 reads Doing (a short caption)" \
+      [ "$(caption_width "$shots/busy-after-failure.png" 2)" -lt 45 ]
+    for n in 1 3 4; do
+      check "failure: button $n keeps its caption" [ "$(caption_width "$shots/busy-after-failure.png" "$n")" = \
+        "$(caption_width "$shots/idle.png" "$n")" ]
+    done
+  else
+    fail "failure: no message box"
+  fi
+fi
+
+check "the program is still running" kill -0 "$app_pid"
+echo "screenshots: $shots"
+echo "window: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
