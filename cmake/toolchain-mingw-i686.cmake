@@ -1,28 +1,7 @@
-# Cross build for 32-bit Windows with the mingw-w64 i686 toolchain (the
-# "posix" thread flavour). Programs are linked statically, the C++ runtime
-# and the thread library included, so they run on a bare Windows without
-# extra DLLs.
+# Cross build for 32-bit Windows, the tool's own platform, with Debian's
+# mingw-w64 i686 toolchain:
 #
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(KESTRIN_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${KESTRIN_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KESTRIN_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${KESTRIN_MINGW_PREFIX}-windres)
-
-# Libraries and headers of the target only; programs of the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${KESTRIN_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Test programs run under wine where it is installed.
-find_program(KESTRIN_WINE wine)
-if(KESTRIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRIN_WINE})
-endif()
+set(CMAKE_SYSTEM_PROCESSOR x86)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -27,7 +27,8 @@ ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return ReadResult::kSeekFailed;
   long end = std::ftell(file.get());
   if (end < 0) return ReadResult::kSeekFailed;
-  if (static_cast<unsigned long>(end) > SIZE_MAX) return ReadResult::kNoMemory;
+  // long is wider than size_t on some systems and narrower on others.
+  if (static_cast<unsigned long long>(end) > SIZE_MAX) return ReadResult::kNoMemory;
   size_t size = static_cast<size_t>(end);
   if (!buffer->Allocate(size)) return ReadResult::kNoMemory;
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadResult::kReadFailed;

@@ -1,0 +1,24 @@
+# What both mingw-w64 toolchain files share; they set KESTRIN_MINGW_PREFIX
+# and CMAKE_SYSTEM_PROCESSOR first. The "posix" thread flavour of the
+# compilers; programs linked statically, the C++ runtime and the thread
+# library included, so they run on a bare Windows without extra DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${KESTRIN_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KESTRIN_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${KESTRIN_MINGW_PREFIX}-windres)
+
+# Libraries and headers of the target only; programs of the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${KESTRIN_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# ctest runs the test programs under wine where it is installed.
+find_program(KESTRIN_WINE wine)
+if(KESTRIN_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRIN_WINE})
+endif()
