@@ -127,6 +127,19 @@ bool TForm1::PickFile(const char* title, const std::string& file_name, std::stri
   return ui_->RunOpenDialog(OpenDialog1, path);
 }
 
+void TForm1::Click(ButtonId button) {
+  switch (button) {
+    case ButtonId::kButton1:
+      return Button1Click();
+    case ButtonId::kButton2:
+      return Button2Click();
+    case ButtonId::kButton3:
+      return Button3Click();
+    case ButtonId::kButton4:
+      return Button4Click();
+  }
+}
+
 void TForm1::Button1Click() {
   std::string source;
   if (!PickFile("Pick GTDTl Source", GtdtFileName, &source)) return;

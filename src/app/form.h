@@ -46,6 +46,8 @@ class TForm1 {
   void Button2Click();  // string database extraction
   void Button3Click();  // dev text extraction
   void Button4Click();  // construct run
+  // Runs the click handler of button.
+  void Click(ButtonId button);
 
   // Sets RowLength for piece or split n: its own key in Memo1, else
   // DefaultRowLength. A value that isn't an integer gives the conversion

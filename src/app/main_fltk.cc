@@ -13,14 +13,7 @@ int main() {
   try {
     kestrin::FltkUi ui;
     kestrin::TForm1 form(&ui);
-    ui.SetClickHandler([&form](kestrin::ButtonId button) {
-      switch (button) {
-        case kestrin::ButtonId::kButton1: form.Button1Click(); break;
-        case kestrin::ButtonId::kButton2: form.Button2Click(); break;
-        case kestrin::ButtonId::kButton3: form.Button3Click(); break;
-        case kestrin::ButtonId::kButton4: form.Button4Click(); break;
-      }
-    });
+    ui.SetClickHandler([&form](kestrin::ButtonId button) { form.Click(button); });
     form.FormCreate();
     if (!ui.terminated()) {
       ui.Show();

@@ -133,15 +133,14 @@ class FormTest : public ::testing::Test {
 // The handlers with the dialog each one runs.
 struct Handler {
   const char* name;
-  void (TForm1::*click)();
   ButtonId button;
   const char* title;
 };
 const Handler kHandlers[] = {
-    {"Button1", &TForm1::Button1Click, ButtonId::kButton1, "Pick GTDTl Source"},
-    {"Button2", &TForm1::Button2Click, ButtonId::kButton2, "Pick WSDB Source"},
-    {"Button3", &TForm1::Button3Click, ButtonId::kButton3, "Pick dev text Source"},
-    {"Button4", &TForm1::Button4Click, ButtonId::kButton4, "Pick Base Split"},
+    {"Button1", ButtonId::kButton1, "Pick GTDTl Source"},
+    {"Button2", ButtonId::kButton2, "Pick WSDB Source"},
+    {"Button3", ButtonId::kButton3, "Pick dev text Source"},
+    {"Button4", ButtonId::kButton4, "Pick Base Split"},
 };
 
 TEST_F(FormTest, StartsWithTheDefaultsWithoutASettingsFile) {
@@ -177,7 +176,7 @@ TEST_F(FormTest, EachDialogHasItsTitlePresetAndTheAllFilesFilter) {
     form.WsdbLoaded = true;  // lets Button4 reach its dialog
     for (size_t i = 0; i < 4; ++i) {
       ui_.Cancel();
-      (form.*kHandlers[i].click)();
+      form.Click(kHandlers[i].button);
       ASSERT_EQ(ui_.dialogs().size(), i + 1);
       EXPECT_EQ(ui_.dialogs()[i].title, kHandlers[i].title);
       EXPECT_EQ(ui_.dialogs()[i].file_name, c.presets[i]) << kHandlers[i].name;
@@ -193,7 +192,7 @@ TEST_F(FormTest, CancellingADialogChangesNothing) {
     TForm1& form = Start();
     form.WsdbLoaded = true;
     ui_.Cancel();
-    (form.*h.click)();
+    form.Click(h.button);
     ASSERT_EQ(ui_.log().size(), 1u);
     EXPECT_EQ(ui_.log()[0].rfind("dialog ", 0), 0u);
     ExpectIdle();
@@ -282,13 +281,12 @@ TEST_F(FormTest, AReportedFailureLeavesTheButtonsDisabledAndTheOwnOneDoing) {
   struct Case {
     const char* name;
     std::function<void(FormTest*)> prepare;  // runs before the form starts
-    void (TForm1::*click)();
     ButtonId button;
     std::function<std::string(FormTest*)> pick;
     std::function<std::string(FormTest*)> message;
   };
   const Case cases[] = {
-      {"missing container", nullptr, &TForm1::Button1Click, ButtonId::kButton1,
+      {"missing container", nullptr, ButtonId::kButton1,
        [](FormTest* t) { return t->in("nothing.dat"); },
        [](FormTest* t) { return t->in("nothing.dat") + " - File Open Error"; }},
       {"piece file can't be created",
@@ -296,18 +294,18 @@ TEST_F(FormTest, AReportedFailureLeavesTheButtonsDisabledAndTheOwnOneDoing) {
          WriteFile(t->in("c.dat"), Container({{1, 2}, {3, 4}}));
          std::filesystem::create_directories(t->app("02.d"));
        },
-       &TForm1::Button1Click, ButtonId::kButton1, [](FormTest* t) { return t->in("c.dat"); },
+       ButtonId::kButton1, [](FormTest* t) { return t->in("c.dat"); },
        [](FormTest* t) { return t->app("02.d") + " - File Creation Error"; }},
       {"not a string database",
        [](FormTest* t) { WriteFile(t->in("db.dat"), Container({})); },
-       &TForm1::Button2Click, ButtonId::kButton2, [](FormTest* t) { return t->in("db.dat"); },
+       ButtonId::kButton2, [](FormTest* t) { return t->in("db.dat"); },
        [](FormTest* t) { return t->in("db.dat") + " - Unknown File Type"; }},
       {"listing can't be created",
        [](FormTest* t) {
          WriteFile(t->in("dev.dat"), Container({TextPiece({"one"})}));
          std::filesystem::create_directories(t->app("01.txt"));
        },
-       &TForm1::Button3Click, ButtonId::kButton3, [](FormTest* t) { return t->in("dev.dat"); },
+       ButtonId::kButton3, [](FormTest* t) { return t->in("dev.dat"); },
        [](FormTest* t) { return t->app("01.txt") + " - File Creation Error"; }},
   };
   for (const Case& c : cases) {
@@ -316,7 +314,7 @@ TEST_F(FormTest, AReportedFailureLeavesTheButtonsDisabledAndTheOwnOneDoing) {
     if (c.prepare) c.prepare(this);
     TForm1& form = Start();
     ui_.Pick(c.pick(this));
-    (form.*c.click)();
+    form.Click(c.button);
     EXPECT_EQ(ui_.messages(), std::vector<std::string>{c.message(this)});
     EXPECT_TRUE(ui_.exceptions().empty());
     EXPECT_FALSE(ui_.terminated());
@@ -419,7 +417,6 @@ TEST_F(FormTest, FormDestroyReleasesBothBuffers) {
   EXPECT_TRUE(form.SplitData.empty());
 }
 
-#ifndef KESTRIN_CONSTRUCT_RUN_PENDING
 const int kSplits[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 28, 29, 31};
 
 TEST_F(FormTest, Button4ConstructsFromTheFolderOfThePickedSplit) {
@@ -451,7 +448,5 @@ TEST_F(FormTest, Button4StopsAtAMissingSplitInTheBusyLook) {
   EXPECT_EQ(ui_.messages(), std::vector<std::string>{in("01.d") + " - File Open Error"});
   ExpectStuckBusy(ButtonId::kButton4);
 }
-#endif
-
 }  // namespace
 }  // namespace kestrin
