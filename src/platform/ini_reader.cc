@@ -27,6 +27,10 @@ bool IniReader::Load(const std::string& path) {
 
 void IniReader::Parse(std::string_view text) {
   sections_.clear();
+  // Editors that save "UTF-8" put a byte order mark in front; Windows skips
+  // it, and so do we, or the first section's name would not match.
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
   Section* current = nullptr;
   size_t pos = 0;
   while (pos < text.size()) {

@@ -124,6 +124,12 @@ TEST_F(SettingsTest, NamesCompareWithoutRegardToCase) {
   EXPECT_EQ(RowLength(3), 1);
 }
 
+TEST_F(SettingsTest, AByteOrderMarkInFrontIsSkipped) {
+  ASSERT_TRUE(Load("\xEF\xBB\xBF[globals]\r\nGTDTName=bom.dat\r\n[lengths]\r\n1=2\r\n").ok());
+  EXPECT_EQ(settings.gtdt_file_name, "bom.dat");
+  EXPECT_EQ(RowLength(1), 2);
+}
+
 TEST_F(SettingsTest, TheFirstOccurrenceWins) {
   ASSERT_TRUE(Load("[globals]\nGTDTName=first.dat\ngtdtname=second.dat\n"
                    "[lengths]\n7=3\n7=5\n0=2\n0=8\n"
