@@ -405,6 +405,33 @@ TEST_F(FormTest, OutOfMemoryIsShownAndEndsTheApplication) {
   EXPECT_EQ(ui_.log(), (std::vector<std::string>{"message Memory allocation Error", "terminate"}));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRIN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRIN_TEST_ASAN 1
+#endif
+#endif
+
+TEST_F(FormTest, ASourceTooLargeForMemoryEndsTheApplication) {
+#ifdef KESTRIN_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer reports an oversized allocation itself";
+#endif
+  // A sparse file of 1 TiB: the buffer for it can't be had while the system
+  // refuses allocations beyond its memory (the default overcommit rule).
+  if (ReadFile("/proc/sys/vm/overcommit_memory") != "0\n") GTEST_SKIP() << "overcommit rule other than 0";
+  WriteFile(in("huge.dat"), Bytes{'G', 'T', 'D', 'T', 'l', 0});
+  std::filesystem::resize_file(in("huge.dat"), uintmax_t{1} << 40);
+  TForm1& form = Start();
+  ui_.Pick(in("huge.dat"));
+  form.Button1Click();
+  ASSERT_GE(ui_.log().size(), 2u);
+  EXPECT_EQ(ui_.log()[ui_.log().size() - 2], "message Memory allocation Error");
+  EXPECT_EQ(ui_.log().back(), "terminate");
+  EXPECT_FALSE(FileExists(app("01.d")));
+  EXPECT_TRUE(form.ContainerData.empty());
+}
+
 TEST_F(FormTest, FormDestroyReleasesBothBuffers) {
   WriteFile(in("c.dat"), Container({{1, 2}}));
   TForm1& form = Start();
