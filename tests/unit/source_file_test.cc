@@ -97,6 +97,9 @@ TEST_F(SourceFileTest, OpenFailures) {
 }
 
 TEST_F(SourceFileTest, SeekFailureOnAFileWithoutAnEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no pipe that opens by name";
+#else
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   ASSERT_EQ(write(fds[1], "GTDTl", 5), 5);
@@ -109,6 +112,7 @@ TEST_F(SourceFileTest, SeekFailureOnAFileWithoutAnEnd) {
   ExpectEveryActionFails(path, " - File Seek Error");
   close(fds[0]);
   close(fds[1]);
+#endif
 }
 
 TEST_F(SourceFileTest, ReadFailureWhenTheReadDeliversLessThanTheSize) {
