@@ -123,6 +123,7 @@ pick() {
   local dialog
   dialog=$(window_named "$title")
   xdotool windowfocus --sync "$dialog"
+  [ -e "$shots/dialog.png" ] || import -window "$dialog" "$shots/dialog.png"
   [ -n "$path" ] && xdotool type --delay 1 "$path"
   xdotool key Return
   wait_until 20 gone "$title" || { fail "button $n: the dialog stayed open"; return 1; }
@@ -207,6 +208,35 @@ if pick 2 "Pick WSDB Source" "$app/Kestrin.ini"; then
 fi
 
 check "the program is still running" kill -0 "$app_pid"
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null
+app_pid=""
+
+# --- Start-up with a default row length that isn't an integer ----------------
+# The exception display shows the conversion error; the window opens all the
+# same, idle.
+app2=$work/app-bad-settings
+mkdir -p "$app2"
+cp "$kestrin" "$app2/kestrin"
+printf '[lengths]\r\n0=six\r\n' >"$app2/Kestrin.ini"
+(cd "$app2" && exec ./kestrin) >"$work/kestrin-bad-settings.log" 2>&1 &
+app_pid=$!
+if wait_until 30 shown "Kestrin"; then
+  pass "bad settings: the exception display at start-up"
+  box=$(window_named "Kestrin")
+  import -window "$box" "$shots/exception-at-start-up.png"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  if wait_until 30 shown " Kestrin"; then
+    pass "bad settings: the window opens after the message"
+    main=$(window_named " Kestrin")
+    check "bad settings: the window is idle" wait_until 20 idle
+  else
+    fail "bad settings: no window after the message"
+  fi
+else
+  fail "bad settings: no exception display"
+fi
 echo "screenshots: $shots"
 echo "window: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
