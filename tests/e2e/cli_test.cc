@@ -2,6 +2,7 @@
 // outputs, its messages and its exit codes.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,8 +43,9 @@ struct Outcome {
 };
 
 // Runs program with args in folder cwd, no standard input, and waits for it
-// at most a minute.
-Outcome RunProgram(const std::string& program, const std::string& cwd, const std::vector<std::string>& args) {
+// at most a minute. memory_limit, when not 0, caps its address space.
+Outcome RunProgram(const std::string& program, const std::string& cwd, const std::vector<std::string>& args,
+                   rlim_t memory_limit = 0) {
   static int counter = 0;
   const fs::path capture = fs::temp_directory_path() /
                            ("kestrin-cli-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
@@ -56,6 +58,10 @@ Outcome RunProgram(const std::string& program, const std::string& cwd, const std
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    if (memory_limit != 0) {
+      struct rlimit limit = {memory_limit, memory_limit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -227,6 +233,21 @@ TEST_F(CliTest, WriteFailuresOnAFullDisk) {
   run = Cli({"strings", database, "--out", dir / "out"});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, dir / "out/names.dat.txt - File Write Error\n");
+}
+
+// A source file bigger than the memory the program may have.
+TEST_F(CliTest, ASourceThatDoesNotFitInMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  const std::string big = dir / "in/big.dat";
+  WriteFile(big, Container({piece1}));
+  fs::resize_file(big, rlim_t{2} << 30);  // sparse: takes no room on the disk
+  Outcome run = RunProgram(KESTRIN_CLI, work, {"split", big}, rlim_t{1} << 30);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Memory allocation Error\n");
+  EXPECT_TRUE(fs::is_empty(work));
+#endif
 }
 
 TEST_F(CliTest, AnOutputFolderThatCannotBeMadeIsAFailure) {
