@@ -176,6 +176,19 @@ TEST_F(CliTest, TheSettingsFileBesideTheProgramIsTheDefault) {
   EXPECT_EQ(ReadFile(work + "/01.txt"), dump1);
 }
 
+TEST_F(CliTest, AProgramInAFolderWithALongNameFindsItsSettings) {
+  std::string folder = dir / "bin";
+  for (int i = 0; i < 4; ++i) folder += "/" + std::string(120, static_cast<char>('a' + i));
+  ASSERT_GT(folder.size(), 480u);
+  fs::create_directories(folder);
+  const std::string program = folder + "/kestrin-cli";
+  fs::copy_file(KESTRIN_CLI, program);
+  WriteFile(folder + "/Kestrin.ini", std::string("[lengths]\n1=3\n"));
+  Outcome run = RunProgram(program, work, {"split", container});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadFile(work + "/01.txt"), "0102 0304 0506\r\n0708 09AA\r\n");
+}
+
 TEST_F(CliTest, ADefaultRowLengthThatIsNotAnIntegerIsAWarning) {
   WriteFile(settings, std::string("[lengths]\r\n0=wide\r\n1=2\r\n"));
   Outcome run = Cli({"split", container, "--settings", settings});
