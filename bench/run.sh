@@ -74,7 +74,7 @@ ratio() {
   ' "$work/times"
 }
 row() { printf '  %-44s %9s %9s %10s\n' "$@"; }
-verdict() { awk -v x="$1" -v lim="$2" 'BEGIN { print (x != "-" && x + 0 <= lim + 0) ? "ok" : "MISSED" }'; }
+verdict() { awk -v x="$1" -v lim="$2" 'BEGIN { print ((x ~ /^[0-9.]+$/ && x + 0 <= lim + 0) ? "ok" : "MISSED") }'; }
 dd_cmd() { echo "dd if=/dev/zero of='$work/dd.bin' bs=1M count=$1 iflag=count_bytes status=none"; }
 bytes_in() { find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
 
@@ -130,9 +130,9 @@ if [ "$what" = construct ] || [ "$what" = all ]; then
   read -r b_wall b_cpu b_peak <<<"$(stats c400000)"
   read -r e_wall e_cpu e_peak <<<"$(stats dd200000)"
   read -r f_wall f_cpu f_peak <<<"$(stats dd400000)"
-  doubled=$(awk -v a="$a_wall" -v b="$b_wall" 'BEGIN { printf "%.2f", a > 0 ? b / a : 0 }')
-  doubled_cpu=$(awk -v a="$a_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", a > 0 ? b / a : 0 }')
-  rps() { awk -v r="$1" -v t="$2" 'BEGIN { printf "%.0f", t > 0 ? 26 * r / t : 0 }'; }
+  doubled=$(awk -v a="$a_wall" -v b="$b_wall" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  doubled_cpu=$(awk -v a="$a_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  rps() { awk -v r="$1" -v t="$2" 'BEGIN { printf "%.0f", (t > 0 ? 26 * r / t : 0) }'; }
   largest2=$(awk -v s="$(stat -c %s "$work/splits400000/31.d")" 'BEGIN { printf "%.1f", s / 1048576 }')
   echo "construct: 26 category splits at their row lengths, random rows, a 65 536-line string list"
   row "command" "wall s" "cpu s" "peak MiB"
@@ -140,7 +140,8 @@ if [ "$what" = construct ] || [ "$what" = all ]; then
   row "dd, same bytes (${c_bytes[200000]})" "$e_wall" "$e_cpu" "$e_peak"
   row "construct, 400 000 rows per split" "$b_wall" "$b_cpu" "$b_peak"
   row "dd, same bytes (${c_bytes[400000]})" "$f_wall" "$f_cpu" "$f_peak"
-  echo "  rows per second: $(rps 200000 "$a_wall") (200 000), $(rps 400000 "$b_wall") (400 000), by wall time"
+  echo "  rows per second: $(rps 200000 "$a_wall") (200 000), $(rps 400000 "$b_wall") (400 000) by wall time;" \
+    "$(rps 200000 "$a_cpu"), $(rps 400000 "$b_cpu") by cpu time"
   echo "  doubled rows / rows: wall $doubled (limit 2.2: $(verdict "$doubled" 2.2)), cpu $doubled_cpu"
   echo "  construct / dd: wall $(ratio c200000 dd200000 wall) (200 000), $(ratio c400000 dd400000 wall) (400 000)"
   echo "  peak memory: $a_peak MiB (limit: largest split $largest + 16 MiB: $(verdict "$a_peak" "$(awk -v m="$largest" 'BEGIN { print m + 16 }')")), $b_peak MiB at 400 000 (limit $largest2 + 16: $(verdict "$b_peak" "$(awk -v m="$largest2" 'BEGIN { print m + 16 }')"))"
