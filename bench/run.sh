@@ -40,14 +40,22 @@ timed() {
   /usr/bin/time -f "$1 %e %U %S %M" -a -o "$work/times" bash -c "exec $2" >/dev/null
 }
 # pair A_NAME A_CMD B_NAME B_CMD: one warm-up each, then $runs runs in turn.
+# Before every run the outputs of both are removed (untimed), so that each
+# run writes new files: replacing old ones would add the file system's work
+# of freeing them, once per file, which says nothing about either command.
 pair() {
-  bash -c "exec $2" >/dev/null 2>&1 || true
-  bash -c "exec $4" >/dev/null 2>&1 || true
+  for cmd in "$2" "$4"; do
+    clean
+    bash -c "exec $cmd" >/dev/null 2>&1 || true
+  done
   for _ in $(seq "$runs"); do
+    clean
     timed "$1" "$2"
+    clean
     timed "$3" "$4"
   done
 }
+clean() { rm -rf "$work/out" "$work/dd.bin" "$work/xxd.txt"; sync; }
 # Medians of one command's figures: wall cpu peak_mib.
 stats() {
   awk -v n="$1" '
@@ -85,9 +93,10 @@ if [ "$what" = split ] || [ "$what" = all ]; then
   rm -f "$work/times"
   "$build/bench/make_bench_container" "$work/container" 64 31
   container=$work/container/bench.dat
-  split_cmd="'$cli' split '$container' --out '$work/split' --settings '$work/container/bench.ini'"
+  split_cmd="'$cli' split '$container' --out '$work/out' --settings '$work/container/bench.ini'"
+  clean
   bash -c "exec $split_cmd"
-  out_bytes=$(bytes_in "$work/split")
+  out_bytes=$(bytes_in "$work/out")
   pair split "$split_cmd" dd "$(dd_cmd "$out_bytes")"
   pair split_x "$split_cmd" xxd "xxd -u -c 12 -g 2 '$container' > '$work/xxd.txt'"
   size_mib=$(awk -v s="$(stat -c %s "$container")" 'BEGIN { printf "%.1f", s / 1048576 }')
@@ -105,7 +114,7 @@ if [ "$what" = split ] || [ "$what" = all ]; then
   echo "  split / dd:  wall $r_dd (target <= 2.5: $(verdict "$r_dd" 2.5)), cpu $(ratio split dd cpu)"
   echo "  split / xxd: wall $(ratio split_x xxd wall), cpu $(ratio split_x xxd cpu)"
   echo "  peak memory: $s_peak MiB (limit: container $size_mib + 16 = $peak_limit MiB: $(verdict "$s_peak" "$peak_limit"))"
-  rm -rf "$work/split" "$work/dd.bin" "$work/xxd.txt"
+  clean
 fi
 
 if [ "$what" = construct ] || [ "$what" = all ]; then
@@ -119,11 +128,12 @@ if [ "$what" = construct ] || [ "$what" = all ]; then
   for rows in 200000 400000; do
     data=$work/splits$rows
     "$build/bench/make_bench_splits" "$data" "$rows"
-    cmd="'$cli' construct '$data/31.d' --strings '$data/list.txt' --out '$work/construct$rows' --settings '$data/Kestrin.ini'"
+    cmd="'$cli' construct '$data/31.d' --strings '$data/list.txt' --out '$work/out' --settings '$data/Kestrin.ini'"
+    clean
     bash -c "exec $cmd"
-    c_bytes[$rows]=$(bytes_in "$work/construct$rows")
+    c_bytes[$rows]=$(bytes_in "$work/out")
     pair "c$rows" "$cmd" "dd$rows" "$(dd_cmd "${c_bytes[$rows]}")"
-    rm -rf "$work/construct$rows" "$work/dd.bin"
+    clean
   done
   largest=$(awk -v s="$(stat -c %s "$work/splits200000/31.d")" 'BEGIN { printf "%.1f", s / 1048576 }')
   read -r a_wall a_cpu a_peak <<<"$(stats c200000)"
