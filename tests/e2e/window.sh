@@ -81,6 +81,14 @@ check "close box only" grep -q "= 0x3, 0x24, 0x1a" <<<"$(xprop -id "$main" _MOTI
 declare -A button_y=([1]=24 [2]=80 [4]=168 [3]=320)
 
 shoot() { import -window "$main" "$1"; }
+# settled WINDOW FILE: a screenshot of WINDOW into FILE once it is drawn:
+# two shots in a row alike, and not blank (every window here is mostly grey).
+settled() {
+  import -window "$1" "$work/tmp/settle.png" 2>/dev/null || return 1
+  import -window "$1" "$2" 2>/dev/null || return 1
+  [ "$(compare -metric AE "$work/tmp/settle.png" "$2" null: 2>&1)" = 0 ] || return 1
+  [ "$(convert "$2" -format '%[fx:int(100*mean)]' info:)" -ge 40 ]
+}
 # The caption of button N in IMAGE: the inner part of the button, in grey.
 caption_crop() { convert "$1" -crop "159x15+23+$((button_y[$2] + 5))" +repage -colorspace gray "$3"; }
 # Width in pixels of the caption's text.
@@ -105,11 +113,21 @@ idle() {
   for n in 1 2 3 4; do same_caption "$shots/idle.png" "$work/tmp/now.png" "$n" || return 1; done
 }
 
-wait_until 10 test -n "$(xwininfo -id "$main" | grep IsViewable)"
-shoot "$shots/idle.png"
+if ! wait_until 20 settled "$main" "$shots/idle.png"; then
+  echo "FAIL: the window was not drawn"; exit 1
+fi
 for n in 1 2 3 4; do
   check "button $n enabled at start-up" [ "$(caption_darkest "$shots/idle.png" "$n")" -lt 20 ]
 done
+
+# The busy look for good after a failure of button 2, shot into FILE.
+busy_look() {
+  shoot "$1"
+  local n
+  for n in 1 2 3 4; do [ "$(caption_darkest "$1" "$n")" -ge 30 ] || return 1; done
+  [ "$(caption_width "$1" 2)" -lt 45 ] || return 1
+  for n in 1 3 4; do [ "$(caption_width "$1" "$n")" = "$(caption_width "$shots/idle.png" "$n")" ] || return 1; done
+}
 
 # pick N TITLE PATH: clicks button N, waits for the dialog TITLE, types PATH
 # over the preset name and presses Enter. An empty PATH keeps the preset.
@@ -123,7 +141,7 @@ pick() {
   local dialog
   dialog=$(window_named "$title")
   xdotool windowfocus --sync "$dialog"
-  [ -e "$shots/dialog.png" ] || import -window "$dialog" "$shots/dialog.png"
+  [ -e "$shots/dialog.png" ] || wait_until 20 settled "$dialog" "$shots/dialog.png"
   [ -n "$path" ] && xdotool type --delay 1 "$path"
   xdotool key Return
   wait_until 20 gone "$title" || { fail "button $n: the dialog stayed open"; return 1; }
@@ -187,12 +205,14 @@ if pick 2 "Pick WSDB Source" "$app/Kestrin.ini"; then
   if wait_until 20 shown "Kestrin"; then
     pass "failure: a message box"
     box=$(window_named "Kestrin")
-    import -window "$box" "$shots/message.png"
+    wait_until 20 settled "$box" "$shots/message.png"
     import -window root "$shots/screen-with-message.png"
     xdotool windowfocus --sync "$box"
     xdotool key Return
     check "failure: OK closes the message box" wait_until 20 gone "Kestrin"
-    shoot "$shots/busy-after-failure.png"
+    # The part of the window that the box covered is drawn anew: wait for
+    # the busy look (bounded), then check each part of it.
+    wait_until 20 busy_look "$shots/busy-after-failure.png"
     for n in 1 2 3 4; do
       check "failure: button $n stays disabled" [ "$(caption_darkest "$shots/busy-after-failure.png" "$n")" -ge 30 ]
     done
@@ -224,7 +244,7 @@ app_pid=$!
 if wait_until 30 shown "Kestrin"; then
   pass "bad settings: the exception display at start-up"
   box=$(window_named "Kestrin")
-  import -window "$box" "$shots/exception-at-start-up.png"
+  wait_until 20 settled "$box" "$shots/exception-at-start-up.png"
   xdotool windowfocus --sync "$box"
   xdotool key Return
   if wait_until 30 shown " Kestrin"; then
