@@ -55,8 +55,8 @@ TEST(TruncationTest, SplitOfEveryPrefix) {
 }
 
 TEST(TruncationTest, DevTextsOfEveryPrefix) {
-  const Bytes file = Container({DevPiece(3, {DevRecord("Alpha"), DevRecord(""), DevRecord(std::string("Be\0ta", 5))}),
-                                DevPiece(1, {DevRecord("Gamma")}), DevPiece(0, {})});
+  const Bytes first = DevPiece(3, {DevRecord("Alpha"), DevRecord(""), DevRecord(std::string("Be\0ta", 5))});
+  const Bytes file = Container({first, DevPiece(1, {DevRecord("Gamma")}), DevPiece(0, {})});
   SweepPrefixes("devtext", file, [](const std::string& path, const std::string& out, ByteBuffer* data) {
     return ExtractDevTexts(path, out, data);
   });
