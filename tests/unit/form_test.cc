@@ -466,6 +466,25 @@ TEST_F(FormTest, Button4ConstructsFromTheFolderOfThePickedSplit) {
   ExpectIdle();
 }
 
+TEST_F(FormTest, ARefusedCatalogueWriteGoesToTheExceptionDisplay) {
+  // A catalogue that is a link to a device that refuses every write.
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (int n : kSplits) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.d", n);
+    WriteFile(in(name), Bytes{});
+  }
+  WriteSettings("[globals]\nResultNameBase=Run\n");
+  std::filesystem::create_symlink("/dev/full", app("Run.ini"));
+  TForm1& form = Start();
+  LoadStrings(form);
+  ui_.Pick(in("31.d"));
+  form.Button4Click();
+  EXPECT_EQ(ui_.exceptions(), std::vector<std::string>{"Unable to write to " + app("Run.ini")});
+  EXPECT_TRUE(ui_.messages().empty());
+  ExpectStuckBusy(ButtonId::kButton4);
+}
+
 TEST_F(FormTest, Button4StopsAtAMissingSplitInTheBusyLook) {
   WriteFile(in("31.d"), Bytes{});
   TForm1& form = Start();
