@@ -5,7 +5,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -73,7 +72,7 @@ FltkUi::FltkUi() {
     button->copy_label(c->caption);
     button->labelfont(FL_HELVETICA);
     button->labelsize(kFontHeight);
-    button->callback(reinterpret_cast<Fl_Callback*>(ButtonCallback), this);
+    button->callback(ButtonCallback, this);
     buttons_[static_cast<size_t>(c->button)] = button;
   }
   for (const ControlLayout& c : kFormControls) {
@@ -99,7 +98,7 @@ void FltkUi::Show() {
   SetDialogFrame(window_.get());
 }
 
-void FltkUi::ButtonCallback(Fl_Button* button, void* data) {
+void FltkUi::ButtonCallback(Fl_Widget* button, void* data) {
   FltkUi* ui = static_cast<FltkUi*>(data);
   for (size_t i = 0; i < ui->buttons_.size(); ++i) {
     if (ui->buttons_[i] == button && ui->on_click_) ui->on_click_(static_cast<ButtonId>(i));

@@ -11,6 +11,7 @@
 #include "app/ui.h"
 
 class Fl_Button;
+class Fl_Widget;
 class Fl_Window;
 
 namespace kestrin {
@@ -38,7 +39,7 @@ class FltkUi : public Ui {
   void Terminate() override;
 
  private:
-  static void ButtonCallback(Fl_Button* button, void* data);
+  static void ButtonCallback(Fl_Widget* button, void* data);
 
   std::unique_ptr<Fl_Window> window_;
   std::array<Fl_Button*, kButtonCount> buttons_{};
