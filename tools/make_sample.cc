@@ -232,7 +232,7 @@ StringIndex BuildStrings(StringTable* table) {
     if (i == 9) {
       // One model name written in units with high bytes set (letters of the
       // 30xx block whose low bytes stay in the list).
-      ix.model.push_back(table->AddUnits({0x30ED, 0x30FC, 0x30BF, 0x30B9, 0x0020, 0x0031, 0x0033}));
+      ix.model.push_back(table->AddUnits({0x30F4, 0x30A1, 0x30EB, 0x30C9, 0x0020, 0x0031, 0x0033}));
     } else {
       ix.model.push_back(table->Add(kCars[i].model));
     }
