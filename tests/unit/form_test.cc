@@ -417,6 +417,9 @@ TEST_F(FormTest, ASourceTooLargeForMemoryEndsTheApplication) {
 #ifdef KESTRIN_TEST_ASAN
   GTEST_SKIP() << "the address sanitizer reports an oversized allocation itself";
 #endif
+#ifdef _WIN32
+  GTEST_SKIP() << "the overcommit rule is Linux's";
+#endif
   // A sparse file of 1 TiB: the buffer for it can't be had while the system
   // refuses allocations beyond its memory (the default overcommit rule).
   if (ReadFile("/proc/sys/vm/overcommit_memory") != "0\n") GTEST_SKIP() << "overcommit rule other than 0";

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# End-to-end test of kestrin.exe under wine in a virtual X server:
+#   wine_window.sh KESTRIN_EXE SAMPLE_FOLDER REFERENCE_SPLIT_FOLDER WORK_FOLDER
+# WINELOADER names the wine loader to run it with; WINEPREFIX and the other
+# wine variables come from the caller. Starts its own Xvfb, runs kestrin.exe
+# from a folder that holds the program and its Kestrin.ini, checks the
+# window's title, client size and frame, clicks the container splitter
+# through the real file dialog (typing the path of the sample container,
+# which lies in another folder) and waits for the pieces and dumps in the
+# program's folder to equal REFERENCE_SPLIT_FOLDER's. Screenshots go to
+# WORK_FOLDER/shots. Every wait is a bounded poll.
+set -uo pipefail
+exe=$(realpath "$1") sample=$(realpath "$2") reference=$(realpath "$3") work=$(realpath -m "$4")
+wine=${WINELOADER:?WINELOADER names the wine loader}
+
+passed=0 failed=0
+pass() { echo "ok: $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the time
+# is up.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+app=$work/app shots=$work/shots
+rm -rf "$work"
+mkdir -p "$app" "$shots"
+
+# The X server picks a free display and writes its number when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_until 30 test -s "$work/display"; then
+  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+cp "$exe" "$app/kestrin.exe"
+cp "$sample/Kestrin.ini" "$app/"
+
+# The id of the visible window whose title is exactly $1, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { [ -n "$(window_named "$1")" ]; }
+gone() { [ -z "$(window_named "$1")" ]; }
+running() { kill -0 "$app_pid" 2>/dev/null; }
+ended() { ! running; }
+
+start_kestrin() {
+  (cd "$app" && exec "$wine" kestrin.exe) >>"$work/kestrin.log" 2>&1 &
+  app_pid=$!
+  if ! wait_until 60 shown " Kestrin"; then
+    echo "FAIL: the window did not appear"; cat "$work/kestrin.log"; exit 1
+  fi
+  main=$(window_named " Kestrin")
+}
+
+# Closes the window as a person would (Alt+F4) and waits for the program to
+# end.
+close_kestrin() {
+  xdotool windowfocus --sync "$main" key alt+F4
+  check "closing the window ends the program" wait_until 30 ended
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+
+# A Windows path for a path of this machine: wine shows the root as Z:.
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# --- The window, its frame left to the window manager ------------------------
+# Wine then gives the X window the client area alone.
+start_kestrin
+info=$(xwininfo -id "$main")
+field() { echo "$info" | sed -n "s/^ *$1: *//p"; }
+check "title is ' Kestrin'" [ "$(xdotool getwindowname "$main")" = " Kestrin" ]
+check "client area is 203 x 453" [ "$(field Width)x$(field Height)" = "203x453" ]
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+check "fixed size" grep -q "minimum size: 203 by 453" <<<"$hints"
+check "fixed size (maximum)" grep -q "maximum size: 203 by 453" <<<"$hints"
+import -window "$main" "$shots/client-area.png"
+
+# --- One action through the real file dialog ---------------------------------
+# Button1, the container splitter: a click in its middle (x 17, y 24, 171 x 25).
+xdotool mousemove --window "$main" 102 36 click 1
+if wait_until 30 shown "Pick GTDTl Source"; then
+  pass "Button1 opens the dialog 'Pick GTDTl Source'"
+  dialog=$(window_named "Pick GTDTl Source")
+  import -window root "$shots/file-dialog.png"
+  # The file name field has the focus, its preset text selected: typing
+  # replaces it.
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 10 "$(windows_path "$sample/gtmode_data.dat")"
+  xdotool key Return
+  check "the dialog closes" wait_until 30 gone "Pick GTDTl Source"
+  # Done when every piece and dump of the reference is in the program's
+  # folder with the same bytes.
+  same_as_reference() {
+    local f
+    for f in "$reference"/*; do
+      cmp -s "$f" "$app/$(basename "$f")" || return 1
+    done
+  }
+  check "the pieces and dumps land in the program's folder, equal to the native build's" wait_until 60 same_as_reference
+  check "nothing lands beside the picked file" [ -z "$(find "$sample" -maxdepth 1 -name '*.d' | head -n1)" ]
+  import -window root "$shots/after-split.png"
+else
+  fail "Button1 opens the dialog 'Pick GTDTl Source'"
+fi
+close_kestrin
+
+# --- The window with the frame that wine draws itself ------------------------
+# No window manager runs here: for a picture of the whole window, wine is
+# asked to draw the caption and the frame.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+start_kestrin
+info=$(xwininfo -id "$main")
+outer_w=$(field Width) outer_h=$(field Height)
+check "the frame is around the client area" test "$outer_w" -gt 203 -a "$outer_h" -gt 453
+read -r screen_w screen_h < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+check "centred on the screen" [ "$(field 'Absolute upper-left X')x$(field 'Absolute upper-left Y')" = \
+  "$(((screen_w - outer_w) / 2))x$(((screen_h - outer_h) / 2))" ]
+import -window "$main" "$shots/window.png"
+close_kestrin
+"$wine" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1
+
+echo "screenshots: $shots"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
