@@ -95,6 +95,20 @@ check "fixed size" grep -q "minimum size: 203 by 453" <<<"$hints"
 check "fixed size (maximum)" grep -q "maximum size: 203 by 453" <<<"$hints"
 import -window "$main" "$shots/client-area.png"
 
+# --- A message box -------------------------------------------------------------
+# Button4 (x 17, y 168) before any string list: "WSDB result missing" in a
+# message box, which Return closes; the buttons stay usable.
+xdotool mousemove --window "$main" 102 180 click 1
+if wait_until 30 shown "Kestrin"; then
+  pass "Button4 without a string list shows a message box"
+  box=$(window_named "Kestrin")
+  import -window root "$shots/message-box.png"
+  xdotool windowfocus --sync "$box" key Return
+  check "Return closes the message box" wait_until 30 gone "Kestrin"
+else
+  fail "Button4 without a string list shows a message box"
+fi
+
 # --- One action through the real file dialog ---------------------------------
 # Button1, the container splitter: a click in its middle (x 17, y 24, 171 x 25).
 xdotool mousemove --window "$main" 102 36 click 1
