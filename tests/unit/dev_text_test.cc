@@ -121,7 +121,7 @@ TEST_F(DevTextTest, NoPiecesNoFiles) {
 }
 
 TEST_F(DevTextTest, OutputFailuresNameTheFileAndKeepEarlierPieces) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const bool have_full_disk = fs::exists("/dev/full");
   struct Case {
     const char* blocker;
     bool full_disk;
@@ -136,6 +136,7 @@ TEST_F(DevTextTest, OutputFailuresNameTheFileAndKeepEarlierPieces) {
   const Bytes p1 = DevPiece(1, {DevRecord("first")});
   const Bytes p2 = DevPiece(2, {DevRecord("a"), DevRecord("b")});
   for (const Case& c : cases) {
+    if (c.full_disk && !have_full_disk) continue;  // a system without /dev/full
     fs::remove_all(out);
     fs::create_directories(out);
     if (c.full_disk) {

@@ -206,7 +206,7 @@ TEST_F(SplitterTest, EachPieceGetsItsOwnRowLengthFromTheSettings) {
 
 // Output failures of piece 2; piece 1 stays complete.
 TEST_F(SplitterTest, OutputFailuresNameTheFileAndKeepEarlierPieces) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const bool have_full_disk = fs::exists("/dev/full");
   struct Case {
     const char* blocker;  // the name in the output folder that is in the way
     bool full_disk;       // a link to /dev/full instead of a folder
@@ -222,6 +222,7 @@ TEST_F(SplitterTest, OutputFailuresNameTheFileAndKeepEarlierPieces) {
   const Bytes p1 = B({1, 2, 3, 4, 5});
   const Bytes p2 = B({6, 7, 8, 9});
   for (const Case& c : cases) {
+    if (c.full_disk && !have_full_disk) continue;  // a system without /dev/full
     fs::remove_all(out);
     fs::create_directories(out);
     if (c.full_disk) {

@@ -155,12 +155,12 @@ TEST_F(StringDatabaseTest, BadRecordsStopTheActionAndKeepTheLinesBefore) {
 }
 
 TEST_F(StringDatabaseTest, ListFailuresNameTheList) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fs::create_directories(out + "strings.bin.txt");
   Status status = Extract(Wsdb({WsdbString("a")}));
   EXPECT_EQ(status.kind(), Status::Kind::kMessage);
   EXPECT_EQ(status.message(), out + "strings.bin.txt - File Creation Error");
   EXPECT_EQ(list_path, out + "strings.bin.txt");
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full for the write failures";
 
   fs::remove_all(out + "strings.bin.txt");
   fs::create_symlink("/dev/full", out + "strings.bin.txt");
