@@ -41,12 +41,23 @@ rm -rf "$work"
 mkdir -p "$app" "$shots" "$work/cli" "$work/tmp"
 
 # The X server picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_until 30 test -s "$work/display"; then
-  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+# Other programs on the machine may start X servers at the same moment: a
+# server that can't be reached is replaced, a few times at most.
+reachable() { xdpyinfo >/dev/null 2>&1; }
+start_xvfb() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_until 30 test -s "$work/display" || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  wait_until 10 reachable
+}
+for attempt in 1 2 3; do
+  start_xvfb && break
+  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  if [ "$attempt" = 3 ]; then echo "FAIL: no X server could be reached"; cat "$work/xvfb.log"; exit 1; fi
+done
 
 cp "$kestrin" "$app/kestrin"
 cp "$sample/gtmode_data.dat" "$sample/jpn_unistrdb.dat" "$sample/gtmode_data_dev.dat" "$sample/Kestrin.ini" "$app/"
@@ -165,6 +176,18 @@ same_files() {
 }
 
 settings=$app/Kestrin.ini
+
+# --- A cancelled dialog changes nothing ---------------------------------------
+xdotool mousemove --window "$main" 102 $((button_y[3] + 12)) click 1
+if wait_until 20 shown "Pick dev text Source"; then
+  xdotool windowfocus --sync "$(window_named "Pick dev text Source")"
+  xdotool key Escape
+  check "cancel: Escape closes the dialog" wait_until 20 gone "Pick dev text Source"
+  check "cancel: the window stays idle" wait_until 20 idle
+  check "cancel: nothing written" [ ! -e "$app/01.d" ]
+else
+  fail "cancel: no dialog 'Pick dev text Source'"
+fi
 
 # --- Button1: split the sample container ------------------------------------
 if pick 1 "Pick GTDTl Source" "$app/gtmode_data.dat"; then
