@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "construct/catalogue.h"
@@ -99,9 +100,7 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
   return Status::Ok();
 }
 
-}  // namespace
-
-Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data) {
+Status Run(const ConstructJob& job, ByteBuffer* split_data) {
   Catalogue catalogue;
   Status status = catalogue.Create(job.out_folder + job.result_name_base + ".ini");
   if (!status.ok()) return status;
@@ -118,6 +117,19 @@ Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data) {
   split_data->Release();
   Status closed = catalogue.Close();
   return status.ok() ? closed : status;
+}
+
+}  // namespace
+
+Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data) {
+  try {
+    return Run(job, split_data);
+  } catch (const std::bad_alloc&) {
+    // Lines, names and the catalogue's entries grow with the input. What
+    // was written stays: the files close as the run unwinds.
+    split_data->Release();
+    return Status::OutOfMemory();
+  }
 }
 
 }  // namespace kestrin
