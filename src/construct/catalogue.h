@@ -7,20 +7,27 @@
 //   ...
 //
 // Section and key names compare without regard to case, as INI names do. A
-// key written again replaces its value in place. The writer keeps the whole
-// content in memory and the file open: a new key of the section that stands
-// last in the file, or a new section, is appended; only a changed value or a
-// new key of an earlier section rewrites the file. Unchanged rewrites cost
-// nothing, so a run that meets the same key over and over stays linear.
+// key written again replaces its value in place.
+//
+// The file is the only full copy of the content: the writer keeps it open
+// and remembers per entry only its key, the length of its value and a hash
+// of it. A new key of the section that stands last in the file, or a new
+// section, is appended; writing a key again with the same value changes
+// nothing. Only a changed value or a new key of an earlier section rewrites
+// the file, reading the old values back from it. So a run that meets the
+// same keys over and over stays linear, and memory grows with the number of
+// distinct keys by a few dozen bytes each, whatever the length of the names.
 //
 // Writes are buffered; Flush() hands them to the file. Every write, flush or
 // close that the file system refuses fails with "Unable to write to <path>".
 #ifndef KESTRIN_CONSTRUCT_CATALOGUE_H
 #define KESTRIN_CONSTRUCT_CATALOGUE_H
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/output_file.h"
@@ -51,27 +58,34 @@ class Catalogue {
   const std::string& path() const { return path_; }
 
  private:
+  static constexpr uint32_t kNoEntry = 0;  // an empty slot of the key index
+
+  // 24 bytes per distinct key.
   struct Entry {
-    std::string key;
-    std::string value;
-  };
-  struct Section {
-    std::string name;
-    std::vector<Entry> entries;
-    std::unordered_map<std::string, size_t> index;  // lower-case key -> entry
+    uint64_t value_hash;
+    uint32_t key_at;  // in keys_
+    uint32_t value_size;
+    uint32_t key_size : 31;
+    uint32_t in_file : 1;  // 0 for a new key that waits for a rewrite
+    uint32_t section;
   };
 
   Status Refused();
-  bool AppendSectionLine(const std::string& name);
-  bool AppendEntryLine(const Entry& entry);
-  Status Rewrite();
+  uint32_t FindSection(std::string_view name) const;  // sections_.size() when new
+  uint32_t* FindSlot(uint32_t section, std::string_view key);
+  void GrowIndex();
+  std::string_view KeyOf(const Entry& entry) const;
+  bool AppendLine(std::string_view a, std::string_view b, std::string_view c);
+  Status Rewrite(size_t changed, std::string_view value);
 
   std::string path_;
   OutputFile file_;
   bool failed_ = false;
-  std::vector<Section> sections_;
-  std::unordered_map<std::string, size_t> section_index_;  // lower-case name -> section
-  std::string scratch_;
+  std::vector<std::string> sections_;
+  size_t last_section_ = 0;        // the section of the last write, tried first
+  std::deque<Entry> entries_;      // in order of first write; never moved
+  std::string keys_;               // the keys' bytes, one after the other
+  std::vector<uint32_t> slots_;    // open addressing: entry index + 1, or kNoEntry
 };
 
 }  // namespace kestrin

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -41,6 +45,68 @@ TEST(CatalogueTest, SectionsAndKeysStandInOrderOfFirstWrite) {
             "[name1]\r\n0=Normal Brake Kit\r\n1=Kit B\r\n"
             "[name7]\r\n100=XY20\r\n7=L4\r\n3=late\r\n"
             "[name31]\r\n5=\r\n2=Beta\r\n");
+}
+
+// Random writes against a plain model of the INI content: after every few
+// writes the file must read exactly as the model renders it.
+TEST(CatalogueTest, MatchesAModelOverRandomWrites) {
+  TempDir dir;
+  const std::string path = dir / "R.ini";
+  Catalogue catalogue;
+  ASSERT_TRUE(catalogue.Create(path).ok());
+  const char* const sections[] = {"name1", "NAME7", "name31", "x"};
+  const std::string values[] = {"", "Alpha", "a=b", "  blanks  ", "\xE9t\xE9", std::string(300, 'L'), "Beta"};
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> model;
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 1; step <= 400; ++step) {
+    std::string section = sections[next(4)];
+    if (next(2) == 0) section = lower(section);
+    std::string key = (next(3) == 0 ? "K" : "k") + std::to_string(next(40));
+    const std::string& value = values[next(7)];
+    ASSERT_TRUE(catalogue.Write(section, key, value).ok()) << step;
+
+    auto found = std::find_if(model.begin(), model.end(), [&](const auto& s) { return lower(s.first) == lower(section); });
+    if (found == model.end()) {
+      model.push_back({section, {}});
+      found = model.end() - 1;
+    }
+    auto entry = std::find_if(found->second.begin(), found->second.end(),
+                              [&](const auto& e) { return lower(e.first) == lower(key); });
+    if (entry == found->second.end()) {
+      found->second.push_back({key, value});
+    } else {
+      entry->second = value;
+    }
+    if (step % 37 == 0 || step == 400) {
+      ASSERT_TRUE(catalogue.Flush().ok());
+      std::string expected;
+      for (const auto& s : model) {
+        expected += "[" + s.first + "]\r\n";
+        for (const auto& e : s.second) expected += e.first + "=" + e.second + "\r\n";
+      }
+      ASSERT_EQ(ReadFile(path), expected) << step;
+    }
+  }
+}
+
+TEST(CatalogueTest, AFileChangedBehindItsBackIsNotRewritten) {
+  TempDir dir;
+  const std::string path = dir / "R.ini";
+  Catalogue catalogue;
+  ASSERT_TRUE(catalogue.Create(path).ok());
+  ASSERT_TRUE(catalogue.Write("name1", "0", "A").ok());
+  ASSERT_TRUE(catalogue.Write("name2", "0", "B").ok());
+  ASSERT_TRUE(catalogue.Flush().ok());
+  WriteFile(path, std::string("[name1]\r\n0=Z\r\n"));
+  EXPECT_EQ(catalogue.Write("name1", "1", "C").message(), "Unable to write to " + path);
 }
 
 TEST(CatalogueTest, CreateEmptiesAnEarlierFile) {
