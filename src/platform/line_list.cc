@@ -5,14 +5,39 @@
 
 namespace kestrin {
 
+void LineList::Clear() {
+  text_.clear();
+  text_.shrink_to_fit();
+  ends_.clear();
+  ends_.shrink_to_fit();
+}
+
+void LineList::Add(std::string_view line) {
+  text_.append(line.data(), line.size());
+  ends_.push_back(text_.size());
+}
+
+std::string_view LineList::At(size_t index) const {
+  const size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
+
+std::vector<std::string> LineList::lines() const {
+  std::vector<std::string> copy;
+  copy.reserve(ends_.size());
+  for (size_t i = 0; i < ends_.size(); ++i) copy.emplace_back(At(i));
+  return copy;
+}
+
 void LineList::SetText(std::string_view text) {
-  lines_.clear();
+  Clear();
+  text_.reserve(text.size());
   size_t start = 0;
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
-      lines_.emplace_back(text.substr(start, i - start));
+      Add(text.substr(start, i - start));
       ++i;
       if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
       start = i;
@@ -20,11 +45,11 @@ void LineList::SetText(std::string_view text) {
       ++i;
     }
   }
-  if (start < text.size()) lines_.emplace_back(text.substr(start));
+  if (start < text.size()) Add(text.substr(start));
 }
 
 Status LineList::LoadFromFile(const std::string& path) {
-  lines_.clear();
+  Clear();
   ByteBuffer buffer;
   ReadResult result = ReadWholeFile(path, &buffer);
   if (result == ReadResult::kNoMemory) return Status::OutOfMemory();
@@ -34,18 +59,16 @@ Status LineList::LoadFromFile(const std::string& path) {
 }
 
 std::string_view LineList::Line(size_t index) const {
-  if (index >= lines_.size()) return {};
-  std::string_view line = lines_[index];
-  return line.substr(0, kMaxLookUp);
+  if (index >= ends_.size()) return {};
+  return At(index).substr(0, kMaxLookUp);
 }
 
 std::string_view LineList::Value(std::string_view name) const {
-  for (const std::string& line : lines_) {
+  for (size_t i = 0; i < ends_.size(); ++i) {
+    std::string_view line = At(i);
     size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (EqualsIgnoreCase(std::string_view(line).substr(0, eq), name)) {
-      return std::string_view(line).substr(eq + 1);
-    }
+    if (eq == std::string_view::npos) continue;
+    if (EqualsIgnoreCase(line.substr(0, eq), name)) return line.substr(eq + 1);
   }
   return {};
 }

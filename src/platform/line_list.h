@@ -18,10 +18,11 @@ class LineList {
   // A line looked up by index yields at most this many characters.
   static constexpr size_t kMaxLookUp = 4096;
 
-  void Clear() { lines_.clear(); }
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
-  size_t count() const { return lines_.size(); }
-  const std::vector<std::string>& lines() const { return lines_; }
+  void Clear();
+  void Add(std::string_view line);
+  size_t count() const { return ends_.size(); }
+  // A copy of every line.
+  std::vector<std::string> lines() const;
 
   // Replaces the lines with those of text: a CR LF, a lone CR and a lone LF
   // each end a line; a line end at the very end of the text begins no
@@ -41,7 +42,12 @@ class LineList {
   std::string_view Value(std::string_view name) const;
 
  private:
-  std::vector<std::string> lines_;
+  std::string_view At(size_t index) const;
+
+  // The lines' bytes one after the other, and where each line ends: a list
+  // of many short lines (the string list) costs little more than its text.
+  std::string text_;
+  std::vector<size_t> ends_;
 };
 
 }  // namespace kestrin
