@@ -23,7 +23,11 @@ uint64_t KeyHash(size_t section, std::string_view key) {
   uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(section);
   h *= 0x100000001b3ull;
   h = Hash(key, true, h);
-  return h ^ (h >> 29);
+  // Spread the bits, so that keys differing in their last digit don't land
+  // in neighbouring slots.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 33);
 }
 
 }  // namespace
