@@ -17,8 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# ctest runs the test programs under wine where it is installed.
-find_program(KESTRIN_WINE wine)
+# ctest runs the test programs under wine where it is installed (Debian
+# keeps the 64-bit loader, which the wine command doesn't pick when wine32 is
+# installed too, in /usr/lib/wine).
+find_program(KESTRIN_WINE NAMES ${KESTRIN_WINE_NAMES} wine PATHS /usr/lib/wine)
 if(KESTRIN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRIN_WINE})
 endif()
