@@ -38,5 +38,20 @@ TEST(CarBaseTest, ColumnsOfOneCar) {
   }
 }
 
+// A name is a list line of at most 4096 characters, and ends before a zero
+// byte as the text of a C string would; nothing else limits it.
+TEST(CarBaseTest, NamesAreCutOnlyAtTheLookUpLimitAndAtAZeroByte) {
+  LineList strings;
+  strings.Add(std::string(5000, 'N'));
+  strings.Add(std::string("Gamma\0Delta", 11));
+  const testing::Bytes row = testing::RowBytes(36, {{60, 2, 0}, {62, 2, 1}});
+  RowContext context;
+  context.row = ByteReader(row.data(), row.size());
+  context.strings = &strings;
+  std::string line;
+  ASSERT_TRUE(CarBaseColumns(context, &line).ok());
+  EXPECT_EQ(line, "       0 tuner 00    " + std::string(4096, 'N') + " Gamma");
+}
+
 }  // namespace
 }  // namespace kestrin
