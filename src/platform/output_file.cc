@@ -6,7 +6,9 @@
 namespace kestrin {
 
 namespace {
-constexpr size_t kBufferSize = size_t{1} << 20;
+// Large enough that the system call per flush costs nothing worth naming,
+// small enough that a construct run's three open outputs stay cheap.
+constexpr size_t kBufferSize = size_t{256} << 10;
 }
 
 OutputFile::~OutputFile() {
