@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,10 +151,13 @@ TEST(CatalogueTest, AFolderCannotBeCreated) {
 }
 
 TEST(CatalogueTest, ARefusedWriteIsReportedWithThePath) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   const std::string path = dir / "R.ini";
-  std::filesystem::create_symlink("/dev/full", path);
+  // A link to the device that refuses every write, where the system has one.
+  std::error_code ec;
+  if (!std::filesystem::exists("/dev/full", ec)) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", path, ec);
+  if (ec) GTEST_SKIP() << "no link to /dev/full: " << ec.message();
 
   // Refused when the buffer is handed on: by Flush, Close or a rewrite.
   for (int how = 0; how < 3; ++how) {

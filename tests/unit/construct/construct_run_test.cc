@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -344,10 +345,18 @@ TEST(ConstructRunTest, ARowLengthThatIsNoIntegerStopsTheRun) {
   EXPECT_FALSE(FileExists(folder.TextPath(9)));
 }
 
+// A link at path to the device that refuses every write; false where the
+// system has no such device or no such links.
+bool LinkToFullDevice(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists("/dev/full", ec)) return false;
+  fs::create_symlink("/dev/full", path, ec);
+  return !ec;
+}
+
 // Each output that can't be made or written stops the run with a message
 // naming that very file.
 TEST(ConstructRunTest, OutputFailuresNameTheFileConcerned) {
-  const bool have_full = fs::exists("/dev/full");
   enum class Make { kFolder, kFull };
   struct Case {
     const char* what;
@@ -363,15 +372,14 @@ TEST(ConstructRunTest, OutputFailuresNameTheFileConcerned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.make == Make::kFull && !have_full) continue;
     ConstructFolder folder;
     folder.splits[12] = Bytes(12 * 3, 0);
     folder.splits[13] = Bytes(12, 0);
     const std::string target = (folder.*c.path)(12);
     if (c.make == Make::kFolder) {
       fs::create_directory(target);
-    } else {
-      fs::create_symlink("/dev/full", target);
+    } else if (!LinkToFullDevice(target)) {
+      continue;
     }
     Status status = folder.Run();
     EXPECT_EQ(status.kind(), Status::Kind::kMessage);
@@ -391,9 +399,9 @@ TEST(ConstructRunTest, ACatalogueThatCantBeMadeStopsBeforeAnySplit) {
     EXPECT_EQ(status.message(), folder.CataloguePath() + " - File Creation Error");
     EXPECT_FALSE(FileExists(folder.TextPath(1)));
   }
-  if (fs::exists("/dev/full")) {
+  {
     ConstructFolder folder;
-    fs::create_symlink("/dev/full", folder.CataloguePath());
+    if (!LinkToFullDevice(folder.CataloguePath())) return;
     Status status = folder.Run();
     EXPECT_EQ(status.kind(), Status::Kind::kException);
     EXPECT_EQ(status.message(), "Unable to write to " + folder.CataloguePath());
