@@ -38,6 +38,7 @@ bool OutputFile::FlushBuffer() {
 
 bool OutputFile::Write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
+  if (size == 0) return true;  // an empty text may come without any bytes behind it
   if (!buffer_ || size > kBufferSize - used_) {
     if (!FlushBuffer()) return false;
     if (!buffer_ || size >= kBufferSize) {
