@@ -52,6 +52,12 @@ if ! wait_until 30 test -s "$work/display"; then
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# A wine session of the prefix that is still running (the programs of an
+# earlier step linger a few seconds) has its desktop on no display or on
+# another one, and would put the window there: end it first.
+"${WINESERVER:-wineserver}" -k 2>/dev/null
+timeout 60 "${WINESERVER:-wineserver}" -w
+
 cp "$exe" "$app/kestrin.exe"
 cp "$sample/Kestrin.ini" "$app/"
 
