@@ -1,0 +1,138 @@
+// Writes small hand-built seed inputs for the fuzz targets, one folder per
+// target below the given folder: well-formed files that reach every branch
+// of their parser, so that fuzzing starts from the interesting paths.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void PutU16(Bytes* b, uint16_t v) {
+  b->push_back(static_cast<uint8_t>(v & 0xFF));
+  b->push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(Bytes* b, uint32_t v) {
+  PutU16(b, static_cast<uint16_t>(v & 0xFFFF));
+  PutU16(b, static_cast<uint16_t>(v >> 16));
+}
+void Append(Bytes* b, const Bytes& more) { b->insert(b->end(), more.begin(), more.end()); }
+
+// A container of the given pieces, stored one behind the other after the table.
+Bytes Container(const std::vector<Bytes>& pieces) {
+  Bytes file = {'G', 'T', 'D', 'T', 'l', 0};
+  PutU16(&file, static_cast<uint16_t>(2 * pieces.size()));
+  uint32_t offset = static_cast<uint32_t>(8 + 8 * pieces.size());
+  for (const Bytes& piece : pieces) {
+    PutU32(&file, offset);
+    PutU32(&file, static_cast<uint32_t>(piece.size()));
+    offset += static_cast<uint32_t>(piece.size());
+  }
+  for (const Bytes& piece : pieces) Append(&file, piece);
+  return file;
+}
+
+Bytes Counting(size_t n, uint8_t start) {
+  Bytes b;
+  for (size_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(start + i));
+  return b;
+}
+
+// A text piece: the count, then length byte, text, zero byte per record.
+Bytes TextPiece(const std::vector<std::string>& texts) {
+  Bytes b;
+  PutU16(&b, static_cast<uint16_t>(texts.size()));
+  for (const std::string& t : texts) {
+    b.push_back(static_cast<uint8_t>(t.size()));
+    b.insert(b.end(), t.begin(), t.end());
+    b.push_back(0);
+  }
+  return b;
+}
+
+// A string database: end offset, "WSDB", two unused bytes, records of
+// 16-bit units with one more unit behind each.
+Bytes Database(const std::vector<std::u16string>& strings) {
+  Bytes records;
+  for (const std::u16string& s : strings) {
+    PutU16(&records, static_cast<uint16_t>(s.size()));
+    for (char16_t c : s) PutU16(&records, static_cast<uint16_t>(c));
+    PutU16(&records, 0);
+  }
+  Bytes file;
+  PutU32(&file, static_cast<uint32_t>(10 + records.size()));
+  file.insert(file.end(), {'W', 'S', 'D', 'B', 0, 0});
+  Append(&file, records);
+  return file;
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes WithRowLength(int32_t row_length, const Bytes& rest) {
+  Bytes b;
+  PutU32(&b, static_cast<uint32_t>(row_length));
+  Append(&b, rest);
+  return b;
+}
+
+// Construct input: row length, selector, string list size and text, split.
+Bytes ConstructInput(int32_t row_length, uint8_t selector, const std::string& strings, const Bytes& split) {
+  Bytes b;
+  PutU32(&b, static_cast<uint32_t>(row_length));
+  b.push_back(selector);
+  PutU16(&b, static_cast<uint16_t>(strings.size()));
+  b.insert(b.end(), strings.begin(), strings.end());
+  Append(&b, split);
+  return b;
+}
+
+bool Write(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
+  std::filesystem::create_directories(folder);
+  std::FILE* f = std::fopen((folder / name).string().c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  bool ok = true;
+
+  const Bytes three = Container({Counting(24, 0), Counting(25, 0x40), Bytes()});
+  ok &= Write(out / "split", "three_pieces_6", WithRowLength(6, three));
+  ok &= Write(out / "split", "three_pieces_1", WithRowLength(1, three));
+  ok &= Write(out / "split", "three_pieces_0", WithRowLength(0, three));
+  ok &= Write(out / "split", "odd_piece_at_end_200", WithRowLength(200, Container({Counting(7, 1)})));
+  ok &= Write(out / "split", "no_pieces", WithRowLength(6, Container({})));
+
+  const Bytes texts = TextPiece({"ABC", "", std::string("X\0Y", 3), "a longer line of text"});
+  ok &= Write(out / "devtext", "two_pieces", Container({texts, TextPiece({"one"})}));
+  ok &= Write(out / "devtext", "empty_piece", Container({TextPiece({})}));
+
+  ok &= Write(out / "strings", "three", Database({u"ABC", u"", u"A\u0000B"}));
+  ok &= Write(out / "strings", "high_bytes", Database({u"\u3042\u0041", u"name"}));
+
+  ok &= Write(out / "settings", "full",
+              Text("[globals]\r\nGTDTName=a.dat\r\nWSDBName=b.dat\r\ndevName=c.dat\r\nResultNameBase=Base\r\n"
+                   "[lengths]\r\n0=6\r\n1=4\r\n7=28\r\n31=40\r\n"));
+  ok &= Write(out / "settings", "hex_and_quotes", Text("[Lengths]\n0=$1C\n2=\"0x10\"\n; comment\n3=-5\n"));
+  ok &= Write(out / "settings", "bad_length", Text("[lengths]\n0=abc\n5=1.5\n"));
+
+  const std::string names = "ALPHA\r\nBETA\r\n GAMMA \r\n";
+  ok &= Write(out / "construct", "all_splits_28", ConstructInput(28, 0xFF, names, Counting(256, 3)));
+  ok &= Write(out / "construct", "split_7_40", ConstructInput(40, 5, names, Counting(240, 0)));
+  ok &= Write(out / "construct", "split_31_40", ConstructInput(40, 25, names, Counting(160, 0x80)));
+  ok &= Write(out / "construct", "short_rows_2", ConstructInput(2, 0xFF, names, Counting(40, 9)));
+
+  if (!ok) std::fprintf(stderr, "can't write the seeds into %s\n", argv[1]);
+  return ok ? 0 : 1;
+}
