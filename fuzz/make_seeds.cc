@@ -1,11 +1,20 @@
-// Writes small hand-built seed inputs for the fuzz targets, one folder per
-// target below the given folder: well-formed files that reach every branch
-// of their parser, so that fuzzing starts from the interesting paths.
+// Writes the seed inputs of the fuzz targets, one folder per target below
+// the given folder: small hand-built files that reach every branch of their
+// parser, and, when a sample data set is given, its files and each of its
+// category splits as a construct input.
+//
+//   kestrin_fuzz_seeds SEEDS_FOLDER [SAMPLE_FOLDER]
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/settings.h"
+#include "construct/split_table.h"
+#include "platform/byte_buffer.h"
+#include "platform/byte_reader.h"
+#include "platform/input_file.h"
 
 namespace {
 
@@ -97,11 +106,60 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const B
   return std::fclose(f) == 0 && ok;
 }
 
+Bytes ReadAll(const std::filesystem::path& path) {
+  kestrin::ByteBuffer buffer;
+  if (kestrin::ReadWholeFile(path.string(), &buffer) != kestrin::ReadResult::kOk) return {};
+  return Bytes(buffer.data(), buffer.data() + buffer.size());
+}
+
+// The sample's files as seeds of their targets, and each category split of
+// its container behind its row length and the sample's names.
+bool WriteSampleSeeds(const std::filesystem::path& out, const std::filesystem::path& sample) {
+  const Bytes container = ReadAll(sample / "gtmode_data.dat");
+  const Bytes dev = ReadAll(sample / "gtmode_data_dev.dat");
+  const Bytes database = ReadAll(sample / "jpn_unistrdb.dat");
+  const Bytes ini = ReadAll(sample / "Kestrin.ini");
+  if (container.empty() || dev.empty() || database.empty() || ini.empty()) return false;
+  kestrin::Settings settings;
+  kestrin::LoadSettings((sample / "Kestrin.ini").string(), &settings);
+
+  bool ok = true;
+  ok &= Write(out / "split", "sample_container", WithRowLength(settings.default_row_length, container));
+  ok &= Write(out / "split", "sample_dev_container", WithRowLength(settings.default_row_length, dev));
+  ok &= Write(out / "devtext", "sample_dev_container", dev);
+  ok &= Write(out / "strings", "sample_database", database);
+  ok &= Write(out / "settings", "sample_settings", ini);
+
+  // The names as a string list would hold them: low bytes, one per line.
+  std::string names;
+  const kestrin::ByteReader db(database.data(), database.size());
+  for (size_t r = 10; db.Has(r, 2) && static_cast<int64_t>(r) < db.I32(0) && names.size() < 60000;) {
+    const int n = db.I16(r) > 0 ? db.I16(r) : 0;
+    for (int u = 0; u < n && db.U8(r + 2 + 2 * static_cast<size_t>(u)) != 0; ++u) {
+      names.push_back(static_cast<char>(db.U8(r + 2 + 2 * static_cast<size_t>(u))));
+    }
+    names += "\r\n";
+    r += 2 * static_cast<size_t>(n) + 4;
+  }
+  const kestrin::ByteReader file(container.data(), container.size());
+  for (size_t i = 0; i < kestrin::kSplitCount; ++i) {
+    const int number = kestrin::kSplitTable[i].number;
+    const size_t entry = 8 * static_cast<size_t>(number);
+    if (!file.Has(entry, 8) || !file.Has(file.U32(entry), file.U32(entry + 4))) continue;
+    const Bytes split(container.begin() + file.U32(entry), container.begin() + file.U32(entry) + file.U32(entry + 4));
+    int32_t row_length = 6;
+    settings.LookUpRowLength(number, &row_length);
+    ok &= Write(out / "construct", "sample_split_" + std::to_string(number),
+                ConstructInput(row_length, static_cast<uint8_t>(i), names, split));
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s SEEDS_FOLDER [SAMPLE_FOLDER]\n", argv[0]);
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -133,6 +191,10 @@ int main(int argc, char** argv) {
   ok &= Write(out / "construct", "split_31_40", ConstructInput(40, 25, names, Counting(160, 0x80)));
   ok &= Write(out / "construct", "short_rows_2", ConstructInput(2, 0xFF, names, Counting(40, 9)));
 
+  if (argc == 3 && !WriteSampleSeeds(out, argv[2])) {
+    std::fprintf(stderr, "can't make seeds of the sample data set in %s\n", argv[2]);
+    return 1;
+  }
   if (!ok) std::fprintf(stderr, "can't write the seeds into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

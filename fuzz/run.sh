@@ -4,48 +4,33 @@
 #
 # The build goes to build-fuzz/ (clang, libFuzzer, ASan, UBSan). Each target
 # keeps its corpus in build-fuzz/corpus/NAME, seeded with hand-built inputs
-# and, where the sample generator is built, with the sample files. A crash,
-# leak, sanitizer report or time-out stops that target, leaves the input in
-# build-fuzz/artifacts/ and makes the script fail. A summary line per target
-# gives its executions.
+# and with the sample data set. A crash, leak, sanitizer report or time-out
+# stops that target, leaves the input in build-fuzz/artifacts/ and makes the
+# script fail. A summary line per target gives its executions.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 build=build-fuzz
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTRIN_FUZZ=ON -DKESTRIN_TESTS=OFF -DKESTRIN_GUI=OFF >/dev/null || exit 1
-cmake --build "$build" -j2 >/dev/null || { cmake --build "$build" -j1; exit 1; }
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*_fuzzer.cc; do targets+=("$(basename "$f" .cc)"); done
 fi
 
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DKESTRIN_FUZZ=ON -DKESTRIN_TESTS=OFF -DKESTRIN_GUI=OFF -DKESTRIN_BENCH=OFF >/dev/null || exit 1
+build_targets=("${targets[@]}" kestrin_fuzz_seeds make_sample)
+cmake --build "$build" -j2 --target "${build_targets[@]}" >/dev/null ||
+  { cmake --build "$build" -j1 --target "${build_targets[@]}"; exit 1; }
+
 seeds="$build/seeds"
-rm -rf "$seeds"
-"$build/fuzz/kestrin_fuzz_seeds" "$seeds" || exit 1
-# Sample files, where the generator exists: containers and databases as they
-# come, each container also behind a row length for the split target.
-if [ -x "$build/tools/make_sample" ]; then
-  sample="$build/sample"
-  rm -rf "$sample"
-  if "$build/tools/make_sample" "$sample" >/dev/null 2>&1; then
-    for f in "$sample"/*; do
-      [ -f "$f" ] || continue
-      case "$(head -c 5 "$f")" in
-        GTDTl)
-          { printf '\006\000\000\000'; cat "$f"; } >"$seeds/split/sample-$(basename "$f")"
-          cp "$f" "$seeds/devtext/sample-$(basename "$f")" ;;
-      esac
-      if [ "$(dd if="$f" bs=1 skip=4 count=4 2>/dev/null)" = WSDB ]; then
-        cp "$f" "$seeds/strings/sample-$(basename "$f")"
-      fi
-      case "$(basename "$f")" in *.ini) cp "$f" "$seeds/settings/sample-$(basename "$f")" ;; esac
-    done
-  fi
-fi
+sample="$build/sample"
+rm -rf "$seeds" "$sample"
+# The sample data set joins the seeds: its files as they come, and each of
+# its category splits as a construct input.
+"$build/tools/make_sample" "$sample" >/dev/null || exit 1
+"$build/fuzz/kestrin_fuzz_seeds" "$seeds" "$sample" || exit 1
 
 mkdir -p "$build/artifacts" "$build/logs"
 failed=()

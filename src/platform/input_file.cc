@@ -20,7 +20,11 @@ ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
   // A folder opens for reading on some systems and reports an absurd size;
   // it is no file to read.
   std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::u8path(path), ec)) return ReadResult::kOpenFailed;
+  const std::filesystem::file_type type = std::filesystem::status(std::filesystem::u8path(path), ec).type();
+  if (type == std::filesystem::file_type::directory) return ReadResult::kOpenFailed;
+  // A named pipe has no end to seek to, and opening one that no program
+  // writes to would wait for ever.
+  if (type == std::filesystem::file_type::fifo) return ReadResult::kSeekFailed;
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return ReadResult::kOpenFailed;
