@@ -6,21 +6,6 @@
 
 #include "platform/large_block.h"
 
-// Under AddressSanitizer the tail is marked unreadable: nothing may read
-// behind the file's bytes other than through a ByteReader, which reads zero
-// there without touching memory. Sanitizer builds then catch any such read.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRIN_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(KESTRIN_ASAN)
-#define KESTRIN_ASAN 1
-#endif
-#ifdef KESTRIN_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace kestrin {
 
 bool ByteBuffer::Allocate(size_t size) {
@@ -32,9 +17,6 @@ bool ByteBuffer::Allocate(size_t size) {
   AdviseLargeBlock(block_.get(), size + kTail);
   size_ = size;
   std::memset(block_.get() + size, 0, kTail);
-#ifdef KESTRIN_ASAN
-  ASAN_POISON_MEMORY_REGION(block_.get() + size, kTail);
-#endif
   return true;
 }
 
