@@ -1,7 +1,6 @@
 // ByteBuffer: an owned block of bytes that holds a whole file, followed by a
 // fixed tail of zero bytes. The file's bytes are read through reader(), which
-// gives zero for "the byte behind the data" without touching the tail; the
-// tail is only a margin, and sanitizer builds mark it unreadable.
+// gives zero for "the byte behind the data" without touching the tail.
 #ifndef KESTRIN_PLATFORM_BYTE_BUFFER_H
 #define KESTRIN_PLATFORM_BYTE_BUFFER_H
 

@@ -2,8 +2,7 @@
 // with table entries, counts, lengths and end offsets set to extreme values.
 // Every run either succeeds or stops with a message that names the source;
 // the pieces written before a stop are complete. None may crash, hang or
-// read outside the data (the sanitizer build checks that last part: the
-// bytes behind a loaded file are marked unreadable there).
+// read outside the data (the sanitizer build checks that last part).
 #include <gtest/gtest.h>
 
 #include <climits>
