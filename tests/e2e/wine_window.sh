@@ -13,32 +13,7 @@ set -uo pipefail
 exe=$(realpath "$1") sample=$(realpath "$2") reference=$(realpath "$3") work=$(realpath -m "$4")
 wine=${WINELOADER:?WINELOADER names the wine loader}
 
-passed=0 failed=0
-pass() { echo "ok: $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the time
-# is up.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
-
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
+source "$(dirname "$0")/window_lib.sh"
 
 app=$work/app shots=$work/shots
 rm -rf "$work"
