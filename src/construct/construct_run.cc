@@ -6,6 +6,7 @@
 #include <string>
 
 #include "construct/catalogue.h"
+#include "construct/field_columns.h"
 #include "construct/leading_columns.h"
 #include "construct/part_record.h"
 #include "construct/split_table.h"
@@ -84,10 +85,8 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
     const auto record = PartRecord::ForRow(r, context.row, split.record_values).Encode();
     if (!records.Write(record.data(), record.size())) return stop(Status::Message(record_path + kResultWriteError));
 
-    if (split.step != nullptr) {
-      status = split.step(context, &line);
-      if (!status.ok()) return stop(status);
-    }
+    status = AppendFieldColumns(context, split.fields, &line);
+    if (!status.ok()) return stop(status);
     line += "\r\n";
     if (!text.Write(line)) return stop(Status::Message(text_path + kResultWriteError));
   }

@@ -1,20 +1,34 @@
 #include "construct/leading_columns.h"
 
-#include <cstdio>
+#include "construct/field_text.h"
 
 namespace kestrin {
 
+namespace {
+
+// The value is n / 1000 with three decimals: the product is within far less
+// than half a thousandth of it, so the rounding of %.3f lands on it exactly.
+const Field kLeading[] = {
+    Field{"row", Width::kNone, -1, Shown::kRowNumber, "%04llX"},
+    Hex("word0", Width::kWord, 0, " %04X"),
+    Hex("word1", Width::kWord, 2, " %04X"),
+    Scaled("value", Width::kInt32, 4, " %7.3f", 0.001),
+};
+
+constexpr int kCarBaseSplit = 31;  // its lines have no row number
+
+}  // namespace
+
+FieldList LeadingFields(const SplitInfo& split) { return FieldList{kLeading, split.value_column ? 4u : 3u}; }
+
 void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line) {
-  char text[64];
-  int n = 0;
-  if (split.number != 31) n = std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(r));
-  n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %04X %04X", row.U16(0), row.U16(2));
-  if (split.value_column) {
-    // n / 1000 with three decimals: the product is within far less than
-    // half a thousandth of it, so the rounding of %.3f lands on it exactly.
-    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %7.3f", row.I32(4) * 0.001);
+  RowView view;
+  view.row = row;
+  view.number = r;
+  for (const Field& field : LeadingFields(split)) {
+    if (field.shown == Shown::kRowNumber && split.number == kCarBaseSplit) continue;
+    AppendLineText(field, view, line);
   }
-  line->append(text, static_cast<size_t>(n));
 }
 
 }  // namespace kestrin

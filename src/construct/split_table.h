@@ -2,14 +2,14 @@
 // it processes them. A row says everything the run needs of one split: its
 // number, its text file, whether its lines carry the value column, where
 // the four values of its PartRecord come from, the fixed part names of its
-// catalogue section, and the column step of its category. Adding a
-// category is one file with its column step and one row here.
+// catalogue section, and the field table of its category. Adding a
+// category is one file with its field table and one row here.
 #ifndef KESTRIN_CONSTRUCT_SPLIT_TABLE_H
 #define KESTRIN_CONSTRUCT_SPLIT_TABLE_H
 
 #include <cstddef>
 
-#include "construct/column_step.h"
+#include "construct/field.h"
 #include "construct/part_record.h"
 
 namespace kestrin {
@@ -31,7 +31,7 @@ struct SplitInfo {
   bool value_column;           // " %7.3f" of the int32 at 4 times 0.001
   RecordValues record_values;  // PartRecord value 1 to value 4
   PartNames part_names;        // fixed catalogue section "name" + number; may be empty
-  ColumnStep step;             // the category's columns; nullptr for none
+  FieldList fields;           // the category's columns; empty for none
 };
 
 // The rows in processing order: 1, 2, 4 to 24, 28, 29, 31.

@@ -7,8 +7,14 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kChassisFields;          // split 4
+extern const FieldList kWeightReductionFields;  // split 5
+extern const FieldList kRacingBodyFields;       // split 6
+
 
 Status ChassisColumns(const RowContext& context, std::string* line);          // split 4
 Status WeightReductionColumns(const RowContext& context, std::string* line);  // split 5

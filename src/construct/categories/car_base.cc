@@ -1,29 +1,31 @@
 #include "construct/categories/car_base.h"
 
-#include <string_view>
-
-#include "construct/categories/column_table.h"
-#include "construct/string_lookup.h"
+#include "construct/field_columns.h"
 
 namespace kestrin {
 
+namespace {
+
+// Car base row (no row number, no value column): the int32 at 68, the tuner
+// code at 58, the racing mark of bits 0 to 2 of byte 0 (part of word0), and
+// the two names whose string list indices lie at 60 and 62; both names are
+// entered into the catalogue.
+const Field kCarBase[] = {
+    Dec("number", Width::kInt32, 68, " %7d"),
+    Hex("tuner", Width::kWord, 58, " tuner %02X"),
+    Derived("R", Width::kByte, 0, Shown::kRacingMark, " [R]", "word0", Layout::kRacingMark),
+    Name("name1", 60, "%s", "name1.idx", true),
+    HiddenDec("name1.idx", Width::kWord, 60),
+    Name("name2", 62, " %s", "name2.idx", true),
+    HiddenDec("name2.idx", Width::kWord, 62),
+};
+
+}  // namespace
+
+const FieldList kCarBaseFields = Fields(kCarBase);
+
 Status CarBaseColumns(const RowContext& context, std::string* line) {
-  const ByteReader& row = context.row;
-  AppendF(line, " %7d", static_cast<int>(row.I32(68)));
-  AppendF(line, " tuner %02X", static_cast<unsigned>(row.U16(58)));
-  line->append((row.U8(0) & 0x07) != 0 ? " [R]" : "    ");
-
-  std::string_view first;
-  Status status = LookUpCataloguedName(context, row.U16(60), &first);
-  if (!status.ok()) return status;
-  line->append(first);
-
-  std::string_view second;
-  status = LookUpCataloguedName(context, row.U16(62), &second);
-  if (!status.ok()) return status;
-  line->append(" ");
-  line->append(second);
-  return Status::Ok();
+  return AppendFieldColumns(context, kCarBaseFields, line);
 }
 
 }  // namespace kestrin

@@ -13,8 +13,11 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kCarBaseFields;  // split 31
 
 Status CarBaseColumns(const RowContext& context, std::string* line);
 

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kCoolerMufflerFields;  // splits 20, 21
+extern const FieldList kLsdFields;            // split 22
 
 Status CoolerMufflerColumns(const RowContext& context, std::string* line);  // splits 20, 21
 Status LsdColumns(const RowContext& context, std::string* line);            // split 22

@@ -1,69 +1,73 @@
 #include "construct/categories/drivetrain.h"
 
-#include "construct/categories/column_table.h"
+#include "construct/field_columns.h"
 
 namespace kestrin {
 
 namespace {
 
 // Drivetrain row (no value column; byte 4 is not shown): byte 5 under its
-// label, then bytes 6 to 15 as one run of twenty hexadecimal digits.
-const Column kDrivetrainLabel[] = {
-    {"  ofs5: %02X", Field::kByte, 5},
+// label, then bytes 6 to 15 as one run of twenty hexadecimal digits, a field
+// per byte numbered in the run's order.
+const Field kDrivetrain[] = {
+    Hex("ofs5", Width::kByte, 5, "  ofs5: %02X"),
+    Hex("hex.1", Width::kByte, 6, "%02X"),
+    Hex("hex.2", Width::kByte, 7, "%02X"),
+    Hex("hex.3", Width::kByte, 8, "%02X"),
+    Hex("hex.4", Width::kByte, 9, "%02X"),
+    Hex("hex.5", Width::kByte, 10, "%02X"),
+    Hex("hex.6", Width::kByte, 11, "%02X"),
+    Hex("hex.7", Width::kByte, 12, "%02X"),
+    Hex("hex.8", Width::kByte, 13, "%02X"),
+    Hex("hex.9", Width::kByte, 14, "%02X"),
+    Hex("hex.10", Width::kByte, 15, "%02X"),
 };
-constexpr int kHexRunFirst = 6;
-constexpr int kHexRunLast = 15;
 
 // Flywheel row: 8 type, 9..11 percentages.
-const Column kFlywheel[] = {
-    {" type %d", Field::kByte, 8},
-    {"  ofs9:%3d%%", Field::kByte, 9},
-    {"  ofs0A:%3d%%", Field::kByte, 10},
-    {"  ofs0B:%3d%%", Field::kByte, 11},
+const Field kFlywheel[] = {
+    Dec("type", Width::kByte, 8, " type %d"),
+    Dec("ofs9", Width::kByte, 9, "  ofs9:%3d%%"),
+    Dec("ofs0A", Width::kByte, 10, "  ofs0A:%3d%%"),
+    Dec("ofs0B", Width::kByte, 11, "  ofs0B:%3d%%"),
 };
 
 // Clutch row: 8 type, 9..12 percentages, 13 hexadecimal.
-const Column kClutch[] = {
-    {" type %d", Field::kByte, 8},
-    {"  ofs9:%3d%%", Field::kByte, 9},
-    {" %3d%%", Field::kByte, 10},
-    {" %3d%%", Field::kByte, 11},
-    {" %3d%%", Field::kByte, 12},
-    {"  ofs0D: %02X", Field::kByte, 13},
+const Field kClutch[] = {
+    Dec("type", Width::kByte, 8, " type %d"),
+    Dec("ofs9.1", Width::kByte, 9, "  ofs9:%3d%%"),
+    Dec("ofs9.2", Width::kByte, 10, " %3d%%"),
+    Dec("ofs9.3", Width::kByte, 11, " %3d%%"),
+    Dec("ofs9.4", Width::kByte, 12, " %3d%%"),
+    Hex("ofs0D", Width::kByte, 13, "  ofs0D: %02X"),
 };
 
 // Gearbox row: 8 type, 9 number of gears.
-const Column kGearbox[] = {
-    {" type %d", Field::kByte, 8},
-    {" %d gears", Field::kByte, 9},
+const Field kGearbox[] = {
+    Dec("type", Width::kByte, 8, " type %d"),
+    Dec("gears", Width::kByte, 9, " %d gears"),
 };
-
-// Bytes first..last as two-digit hexadecimal numbers with nothing between.
-void AppendHexRun(const ByteReader& row, int first, int last, std::string* line) {
-  for (int b = first; b <= last; ++b) AppendF(line, "%02X", row.U8(static_cast<size_t>(b)));
-}
 
 }  // namespace
 
+const FieldList kDrivetrainFields = Fields(kDrivetrain);
+const FieldList kClutchFields = Fields(kClutch);
+const FieldList kFlywheelFields = Fields(kFlywheel);
+const FieldList kGearboxFields = Fields(kGearbox);
+
 Status DrivetrainColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kDrivetrainLabel, line);
-  AppendHexRun(context.row, kHexRunFirst, kHexRunLast, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kDrivetrainFields, line);
 }
 
 Status FlywheelColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kFlywheel, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kFlywheelFields, line);
 }
 
 Status ClutchColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kClutch, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kClutchFields, line);
 }
 
 Status GearboxColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kGearbox, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kGearboxFields, line);
 }
 
 }  // namespace kestrin

@@ -7,8 +7,15 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kDrivetrainFields;  // split 14
+extern const FieldList kFlywheelFields;    // split 15
+extern const FieldList kClutchFields;      // split 16
+extern const FieldList kGearboxFields;     // split 18
+
 
 Status DrivetrainColumns(const RowContext& context, std::string* line);  // split 14
 Status FlywheelColumns(const RowContext& context, std::string* line);    // split 15

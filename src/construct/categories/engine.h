@@ -18,8 +18,11 @@
 #include <string_view>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kEngineFields;  // split 7
 
 Status EngineColumns(const RowContext& context, std::string* line);
 

@@ -7,8 +7,16 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kPortPolishingFields;  // split 8
+extern const FieldList kBalancingFields;      // split 9
+extern const FieldList kDisplacementFields;   // splits 10 and 11
+extern const FieldList kNaTuneFields;         // split 12
+extern const FieldList kTurbineKitFields;     // split 13
+
 
 Status PortPolishingColumns(const RowContext& context, std::string* line);   // split 8
 Status BalancingColumns(const RowContext& context, std::string* line);       // split 9

@@ -1,6 +1,6 @@
 #include "construct/categories/suspension.h"
 
-#include "construct/categories/column_table.h"
+#include "construct/field_columns.h"
 
 namespace kestrin {
 
@@ -19,49 +19,50 @@ constexpr double kCentre = 128;  // fT and rT bytes are stored with this offset
 // A three-byte group shows its third byte first; a DB, DR or S pair shows its
 // later byte first and the earlier one behind "1/". The DB and DR groups come
 // in the order fDB, rDB, fDR, rDR, and the line ends without a comma.
-const Column kSuspension[] = {
-    {" type %d,", Field::kByte, 8},
-    {" fSR %4.1f", Field::kByte, 31, kTenths},
-    {" %4.1f", Field::kByte, 29, kTenths},
-    {"/%4.1f,", Field::kByte, 30, kTenths},
-    {" rSR %4.1f", Field::kByte, 34, kTenths},
-    {" %4.1f", Field::kByte, 32, kTenths},
-    {"/%4.1f,", Field::kByte, 33, kTenths},
-    {" fRH %3d", Field::kByte, 21},
-    {" %3d", Field::kByte, 19},
-    {"/%3d,", Field::kByte, 20},
-    {" rRH %3d", Field::kByte, 24},
-    {" %3d", Field::kByte, 22},
-    {"/%3d,", Field::kByte, 23},
-    {" fDB %2d", Field::kByte, 42},
-    {" 1/%2d,", Field::kByte, 39},
-    {" rDB %2d", Field::kByte, 56},
-    {" 1/%2d,", Field::kByte, 53},
-    {" fDR %2d", Field::kByte, 49},
-    {" 1/%2d,", Field::kByte, 46},
-    {" rDR %2d", Field::kByte, 63},
-    {" 1/%2d,", Field::kByte, 60},
-    {" fC %4.1f", Field::kByte, 11, kTenths},
-    {" %4.1f", Field::kByte, 9, kTenths},
-    {"/%4.1f,", Field::kByte, 10, kTenths},
-    {" rC %4.1f", Field::kByte, 14, kTenths},
-    {" %4.1f", Field::kByte, 12, kTenths},
-    {"/%4.1f,", Field::kByte, 13, kTenths},
-    {" fT %5.2f", Field::kByte, 15, kTwentieths, kCentre},
-    {"/%03.2f,", Field::kByte, 16, kTwentieths, kCentre},
-    {" rT %5.2f", Field::kByte, 17, kTwentieths, kCentre},
-    {"/%03.2f,", Field::kByte, 18, kTwentieths, kCentre},
-    {" fS %2d", Field::kByte, 70},
-    {" 1/%2d,", Field::kByte, 67},
-    {" rS %2d", Field::kByte, 74},
-    {" 1/%2d", Field::kByte, 71},
+const Field kSuspension[] = {
+    Dec("type", Width::kByte, 8, " type %d,"),
+    Scaled("fSR.1", Width::kByte, 31, " fSR %4.1f", kTenths),
+    Scaled("fSR.2", Width::kByte, 29, " %4.1f", kTenths),
+    Scaled("fSR.3", Width::kByte, 30, "/%4.1f,", kTenths),
+    Scaled("rSR.1", Width::kByte, 34, " rSR %4.1f", kTenths),
+    Scaled("rSR.2", Width::kByte, 32, " %4.1f", kTenths),
+    Scaled("rSR.3", Width::kByte, 33, "/%4.1f,", kTenths),
+    Dec("fRH.1", Width::kByte, 21, " fRH %3d"),
+    Dec("fRH.2", Width::kByte, 19, " %3d"),
+    Dec("fRH.3", Width::kByte, 20, "/%3d,"),
+    Dec("rRH.1", Width::kByte, 24, " rRH %3d"),
+    Dec("rRH.2", Width::kByte, 22, " %3d"),
+    Dec("rRH.3", Width::kByte, 23, "/%3d,"),
+    Dec("fDB.1", Width::kByte, 42, " fDB %2d"),
+    Dec("fDB.2", Width::kByte, 39, " 1/%2d,"),
+    Dec("rDB.1", Width::kByte, 56, " rDB %2d"),
+    Dec("rDB.2", Width::kByte, 53, " 1/%2d,"),
+    Dec("fDR.1", Width::kByte, 49, " fDR %2d"),
+    Dec("fDR.2", Width::kByte, 46, " 1/%2d,"),
+    Dec("rDR.1", Width::kByte, 63, " rDR %2d"),
+    Dec("rDR.2", Width::kByte, 60, " 1/%2d,"),
+    Scaled("fC.1", Width::kByte, 11, " fC %4.1f", kTenths),
+    Scaled("fC.2", Width::kByte, 9, " %4.1f", kTenths),
+    Scaled("fC.3", Width::kByte, 10, "/%4.1f,", kTenths),
+    Scaled("rC.1", Width::kByte, 14, " rC %4.1f", kTenths),
+    Scaled("rC.2", Width::kByte, 12, " %4.1f", kTenths),
+    Scaled("rC.3", Width::kByte, 13, "/%4.1f,", kTenths),
+    Scaled("fT.1", Width::kByte, 15, " fT %5.2f", kTwentieths, kCentre),
+    Scaled("fT.2", Width::kByte, 16, "/%03.2f,", kTwentieths, kCentre),
+    Scaled("rT.1", Width::kByte, 17, " rT %5.2f", kTwentieths, kCentre),
+    Scaled("rT.2", Width::kByte, 18, "/%03.2f,", kTwentieths, kCentre),
+    Dec("fS.1", Width::kByte, 70, " fS %2d"),
+    Dec("fS.2", Width::kByte, 67, " 1/%2d,"),
+    Dec("rS.1", Width::kByte, 74, " rS %2d"),
+    Dec("rS.2", Width::kByte, 71, " 1/%2d"),
 };
 
 }  // namespace
 
+const FieldList kSuspensionFields = Fields(kSuspension);
+
 Status SuspensionColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kSuspension, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kSuspensionFields, line);
 }
 
 }  // namespace kestrin

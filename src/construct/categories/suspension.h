@@ -6,8 +6,12 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kSuspensionFields;  // split 19
+
 
 Status SuspensionColumns(const RowContext& context, std::string* line);  // split 19
 

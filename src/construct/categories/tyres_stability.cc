@@ -1,45 +1,46 @@
 #include "construct/categories/tyres_stability.h"
 
-#include "construct/categories/column_table.h"
+#include "construct/field_columns.h"
 
 namespace kestrin {
 
 namespace {
 
 // Front-tyre row: 4..7 value, 8 type, 10 link, 12 ftmt.
-const Column kFrontTyre[] = {
-    {" type %02d", Field::kByte, 8},
-    {"  link %02X", Field::kByte, 10},
-    {"  ftmt %02X", Field::kByte, 12},
+const Field kFrontTyre[] = {
+    Dec("type", Width::kByte, 8, " type %02d"),
+    Hex("link", Width::kByte, 10, "  link %02X"),
+    Hex("ftmt", Width::kByte, 12, "  ftmt %02X"),
 };
 
 // Rear-tyre row (no value): 4 type, 6 link, 8 ftmt.
-const Column kRearTyre[] = {
-    {" type %02d", Field::kByte, 4},
-    {"  link %02X", Field::kByte, 6},
-    {"  ftmt %02X", Field::kByte, 8},
+const Field kRearTyre[] = {
+    Dec("type", Width::kByte, 4, " type %02d"),
+    Hex("link", Width::kByte, 6, "  link %02X"),
+    Hex("ftmt", Width::kByte, 8, "  ftmt %02X"),
 };
 
 // ASC and TCS row: 4..7 value, 8 type.
-const Column kStabilityAid[] = {
-    {" type %02d", Field::kByte, 8},
+const Field kStabilityAid[] = {
+    Dec("type", Width::kByte, 8, " type %02d"),
 };
 
 }  // namespace
 
+const FieldList kFrontTyreFields = Fields(kFrontTyre);
+const FieldList kRearTyreFields = Fields(kRearTyre);
+const FieldList kStabilityAidFields = Fields(kStabilityAid);
+
 Status FrontTyreColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kFrontTyre, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kFrontTyreFields, line);
 }
 
 Status RearTyreColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kRearTyre, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kRearTyreFields, line);
 }
 
 Status StabilityAidColumns(const RowContext& context, std::string* line) {
-  AppendColumns(context.row, kStabilityAid, line);
-  return Status::Ok();
+  return AppendFieldColumns(context, kStabilityAidFields, line);
 }
 
 }  // namespace kestrin

@@ -7,8 +7,14 @@
 #include <string>
 
 #include "construct/column_step.h"
+#include "construct/field.h"
 
 namespace kestrin {
+
+extern const FieldList kFrontTyreFields;     // split 23
+extern const FieldList kRearTyreFields;      // split 24
+extern const FieldList kStabilityAidFields;  // splits 28, 29
+
 
 Status FrontTyreColumns(const RowContext& context, std::string* line);     // split 23
 Status RearTyreColumns(const RowContext& context, std::string* line);      // split 24

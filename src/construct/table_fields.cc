@@ -1,0 +1,30 @@
+#include "construct/table_fields.h"
+
+#include "construct/leading_columns.h"
+
+namespace kestrin {
+
+std::string TableName(const SplitInfo& split) {
+  std::string name = split.text_file_name;
+  const size_t first = name.find_first_not_of('_');
+  name.erase(0, first == std::string::npos ? name.size() : first);
+  const std::string ending = ".txt";
+  if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+    name.resize(name.size() - ending.size());
+  }
+  return name;
+}
+
+std::vector<const Field*> TableFields(const SplitInfo& split) {
+  std::vector<const Field*> fields;
+  for (const Field& field : LeadingFields(split)) fields.push_back(&field);
+  for (const Field& field : split.fields) fields.push_back(&field);
+  return fields;
+}
+
+int RowLengthHolding(const Field& field) {
+  if (field.offset < 0) return 0;
+  return (field.offset + WidthBytes(field.width) + 1) / 2;
+}
+
+}  // namespace kestrin
