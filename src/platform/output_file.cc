@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/system_files.h"
+
 namespace kestrin {
 
 namespace {
@@ -55,6 +57,12 @@ bool OutputFile::Flush() {
   if (!file_) return false;
   if (!FlushBuffer()) return false;
   if (std::fflush(file_) != 0) failed_ = true;
+  return !failed_;
+}
+
+bool OutputFile::Sync() {
+  if (!Flush()) return false;
+  if (!SyncToDisk(file_)) failed_ = true;
   return !failed_;
 }
 

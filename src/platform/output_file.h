@@ -3,7 +3,8 @@
 // Create() makes the file anew (replacing one of the same name). Write() hands
 // bytes to the buffer; a write the system refuses, at once or when the buffer
 // is flushed, makes Write() or Close() return false. Close() flushes and
-// closes and says whether everything written reached the file. Nothing is
+// closes and says whether everything written reached the file; Sync() before
+// it says whether the bytes reached the disk. Nothing is
 // ever reported as written that wasn't.
 #ifndef KESTRIN_PLATFORM_OUTPUT_FILE_H
 #define KESTRIN_PLATFORM_OUTPUT_FILE_H
@@ -27,6 +28,8 @@ class OutputFile {
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   bool Flush();
+  // Flush(), then asks the system to put the file's bytes on the disk.
+  bool Sync();
   bool Close();
   bool is_open() const { return file_ != nullptr; }
 

@@ -45,6 +45,8 @@ inline constexpr const char kUnknownFileType[] = " - Unknown File Type";
 inline constexpr const char kFileCreationError[] = " - File Creation Error";
 inline constexpr const char kFileWriteError[] = " - File Write Error";
 inline constexpr const char kResultWriteError[] = " - Result Write Error";
+inline constexpr const char kFileRenameError[] = " - File Rename Error";
+inline constexpr const char kFileRestoreError[] = " - File Restore Error";
 
 }  // namespace kestrin
 

@@ -1,0 +1,306 @@
+// Replacing files through a FileTransaction: the new contents arrive whole,
+// and a failure at any step (creating, writing, syncing, keeping a backup,
+// renaming, putting back) leaves the old files byte for byte and no
+// temporary or backup beside them; when putting back fails too, the message
+// says which file holds what.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/replace_file.h"
+#include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Every name in folder with its contents.
+std::map<std::string, std::string> Listing(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    files[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
+  }
+  return files;
+}
+
+// Real calls, except those named in fail: "create", "write", "finish",
+// "keep", "rename" with the path concerned (for a rename the source; for a
+// write the file being written).
+class FailingOps : public FileOps {
+ public:
+  std::set<std::pair<std::string, std::string>> fail;
+  std::vector<std::string> calls;
+
+  bool Create(OutputFile* file, const std::string& path) override {
+    current_ = path;
+    return Call("create", path) && FileOps::Create(file, path);
+  }
+  bool Write(OutputFile* file, const void* data, size_t size) override {
+    return Call("write", current_) && FileOps::Write(file, data, size);
+  }
+  bool Finish(OutputFile* file) override {
+    bool ok = FileOps::Finish(file);
+    return Call("finish", current_) && ok;
+  }
+  bool Keep(const std::string& path, const std::string& backup) override {
+    return Call("keep", path) && FileOps::Keep(path, backup);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return Call("rename", from) && FileOps::Rename(from, to);
+  }
+
+ private:
+  bool Call(const std::string& op, const std::string& path) {
+    calls.push_back(op + " " + path);
+    return fail.count({op, path}) == 0;
+  }
+  std::string current_;
+};
+
+class ReplaceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(folder);
+    WriteFile(a, std::string("old a"));
+    WriteFile(b, std::string("old b"));
+    // c does not exist yet.
+    before = Listing(folder);
+  }
+
+  // Stages the three files; a, b and c in this order.
+  Status StageAll(FileTransaction* t) {
+    for (const auto& [path, text] : {std::pair{a, "new a"}, std::pair{b, "new bb"}, std::pair{c, "new ccc"}}) {
+      Status status = t->Stage(path, text);
+      if (!status.ok()) return status;
+    }
+    return Status::Ok();
+  }
+
+  TempDir dir;
+  std::string folder = dir / "files";
+  std::string a = folder + "/a.d";
+  std::string b = folder + "/b.d";
+  std::string c = folder + "/c.d";
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(ReplaceFileTest, OneFileIsReplacedAndNothingElseIsLeft) {
+  FileTransaction t;
+  ASSERT_TRUE(t.Begin(a).ok());
+  EXPECT_TRUE(fs::exists(a + ".kestrin-new"));
+  ASSERT_TRUE(t.Write("ne", 2).ok());
+  ASSERT_TRUE(t.Write("w", 1).ok());
+  ASSERT_TRUE(t.End().ok());
+  EXPECT_EQ(ReadFile(a), "old a") << "nothing changes before the commit";
+  ASSERT_TRUE(t.Commit().ok());
+  auto expected = before;
+  expected["a.d"] = "new";
+  EXPECT_EQ(Listing(folder), expected);
+}
+
+TEST_F(ReplaceFileTest, SeveralFilesAreReplacedTogether) {
+  FailingOps ops;
+  FileTransaction t(&ops);
+  ASSERT_TRUE(StageAll(&t).ok());
+  ASSERT_TRUE(t.Commit().ok());
+  EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{
+                                 {"a.d", "new a"}, {"b.d", "new bb"}, {"c.d", "new ccc"}}));
+  // a and b kept their old contents under a backup until the end; the
+  // last file, like a single one, is renamed over in one step.
+  std::vector<std::string> keeps;
+  for (const std::string& call : ops.calls) {
+    if (call.rfind("keep ", 0) == 0) keeps.push_back(call);
+  }
+  EXPECT_EQ(keeps, (std::vector<std::string>{"keep " + a, "keep " + b}));
+}
+
+TEST_F(ReplaceFileTest, AFailureAtAnyStepLeavesTheFilesAsTheyWere) {
+  struct Case {
+    const char* op;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"create", a + ".kestrin-new", a + " - File Creation Error"},
+      {"create", c + ".kestrin-new", c + " - File Creation Error"},
+      {"write", b + ".kestrin-new", b + " - File Write Error"},
+      {"finish", c + ".kestrin-new", c + " - File Write Error"},
+      {"keep", a, a + " - File Rename Error"},
+      {"keep", b, b + " - File Rename Error"},
+      {"rename", a + ".kestrin-new", a + " - File Rename Error"},
+      {"rename", b + ".kestrin-new", b + " - File Rename Error"},
+      {"rename", c + ".kestrin-new", c + " - File Rename Error"},
+  };
+  for (const Case& k : cases) {
+    const std::string what = std::string(k.op) + " " + k.path;
+    FailingOps ops;
+    ops.fail.insert({k.op, k.path});
+    Status status;
+    {
+      FileTransaction t(&ops);
+      status = StageAll(&t);
+      if (status.ok()) status = t.Commit();
+      EXPECT_FALSE(status.ok()) << what;
+      EXPECT_EQ(t.Commit().message(), status.message()) << what << ": the transaction is over";
+    }
+    EXPECT_EQ(status.message(), k.message) << what;
+    EXPECT_EQ(Listing(folder), before) << what;
+  }
+}
+
+TEST_F(ReplaceFileTest, AFileThatCannotBePutBackIsNamedWithWhereItsContentsAre) {
+  FailingOps ops;
+  ops.fail = {{"rename", c + ".kestrin-new"}, {"rename", a + ".kestrin-old"}};
+  FileTransaction t(&ops);
+  ASSERT_TRUE(StageAll(&t).ok());
+  const Status status = t.Commit();
+  EXPECT_EQ(status.message(), c + " - File Rename Error\n" + a +
+                                  " - File Restore Error: it holds the new contents; the old ones are in " + a +
+                                  ".kestrin-old");
+  EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{
+                                 {"a.d", "new a"}, {"a.d.kestrin-old", "old a"}, {"b.d", "old b"}}));
+}
+
+TEST_F(ReplaceFileTest, ANewFileThatCannotBeRemovedAgainIsNamed) {
+  // c is made first, then b's rename fails and c can't be removed.
+  struct KeepingOps : FailingOps {
+    bool Remove(const std::string& path) override { return path != removed_never && FileOps::Remove(path); }
+    std::string removed_never;
+  } ops;
+  ops.removed_never = c;
+  ops.fail = {{"rename", b + ".kestrin-new"}};
+  FileTransaction t(&ops);
+  ASSERT_TRUE(t.Stage(c, "new c").ok());
+  ASSERT_TRUE(t.Stage(a, "new a").ok());
+  ASSERT_TRUE(t.Stage(b, "new b").ok());
+  EXPECT_EQ(t.Commit().message(), b + " - File Rename Error\n" + c +
+                                      " - File Restore Error: it holds the new contents and did not exist before");
+  auto expected = before;
+  expected["c.d"] = "new c";
+  EXPECT_EQ(Listing(folder), expected) << "a is back";
+}
+
+TEST_F(ReplaceFileTest, ATakenBackupNameIsLeftAlone) {
+  WriteFile(a + ".kestrin-old", std::string("from an interrupted run"));
+  before = Listing(folder);
+  FailingOps ops;
+  ops.fail = {{"rename", c + ".kestrin-new"}};
+  {
+    FileTransaction t(&ops);
+    ASSERT_TRUE(StageAll(&t).ok());
+    EXPECT_FALSE(t.Commit().ok());
+  }
+  EXPECT_EQ(Listing(folder), before);
+  FileTransaction t;
+  ASSERT_TRUE(StageAll(&t).ok());
+  ASSERT_TRUE(t.Commit().ok());
+  EXPECT_EQ(ReadFile(a + ".kestrin-old"), "from an interrupted run");
+  EXPECT_FALSE(fs::exists(a + ".kestrin-old2"));
+}
+
+TEST_F(ReplaceFileTest, AbortAndAnUncommittedTransactionRemoveTheTemporaries) {
+  {
+    FileTransaction t;
+    ASSERT_TRUE(t.Stage(a, "new a").ok());
+    ASSERT_TRUE(t.Begin(b).ok());
+    ASSERT_TRUE(t.Write("x", 1).ok());
+  }
+  EXPECT_EQ(Listing(folder), before);
+  FileTransaction t;
+  ASSERT_TRUE(StageAll(&t).ok());
+  t.Abort();
+  EXPECT_EQ(Listing(folder), before);
+  EXPECT_FALSE(t.Commit().ok());
+  EXPECT_EQ(Listing(folder), before);
+}
+
+TEST_F(ReplaceFileTest, MisuseFailsWithoutTouchingTheFiles) {
+  FileTransaction twice;
+  EXPECT_TRUE(twice.Stage(a, "1").ok());
+  EXPECT_EQ(twice.Stage(a, "2").message(), a + " - File Creation Error");
+  FileTransaction open;
+  ASSERT_TRUE(open.Begin(a).ok());
+  EXPECT_EQ(open.Commit().message(), a + " - File Write Error") << "committed before End()";
+  EXPECT_EQ(Listing(folder), before);
+}
+
+TEST_F(ReplaceFileTest, AFolderInThePlaceOfAFileIsNotReplaced) {
+  fs::create_directories(c);
+  WriteFile(c + "/inside", std::string("kept"));
+  before = Listing(folder);
+  FileTransaction t;
+  ASSERT_TRUE(StageAll(&t).ok());
+  EXPECT_EQ(t.Commit().message(), c + " - File Rename Error");
+  EXPECT_EQ(Listing(folder), before);
+  EXPECT_EQ(ReadFile(c + "/inside"), "kept");
+}
+
+TEST_F(ReplaceFileTest, AFullDiskLeavesTheFilesAsTheyWere) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The temporary's name leads to the full device.
+  fs::create_symlink("/dev/full", b + ".kestrin-new");
+  const std::string big(1 << 20, 'x');  // more than the output buffer
+  for (const std::string& text : {std::string("small"), big}) {
+    FileTransaction t;
+    ASSERT_TRUE(t.Stage(a, "new a").ok());
+    EXPECT_EQ(t.Stage(b, text).message(), b + " - File Write Error");
+    EXPECT_EQ(Listing(folder), before);
+    fs::create_symlink("/dev/full", b + ".kestrin-new");
+  }
+  fs::remove(b + ".kestrin-new");
+}
+
+#ifndef _WIN32
+// Runs fn in a child that gives up root first (tests run as root in CI,
+// where access rights don't bite); returns its status's message.
+std::string RunWithoutRoot(const std::function<Status()>& fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const std::string text = "[" + fn().message() + "]";
+    _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  close(fds[1]);
+  std::string received;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return received;
+}
+
+TEST_F(ReplaceFileTest, AFolderWithoutWriteAccess) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const std::string message = RunWithoutRoot([&] {
+    FileTransaction t;
+    return t.Stage(a, "new a");
+  });
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(message, "[" + a + " - File Creation Error]");
+  EXPECT_EQ(Listing(folder), before);
+}
+#endif
+
+}  // namespace
+}  // namespace kestrin
