@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "construct/split_table.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
+#include "settings/settings.h"
 
 namespace {
 

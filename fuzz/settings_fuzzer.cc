@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "fuzz_support.h"
 #include "platform/convert.h"
+#include "settings/settings.h"
 
 using kestrin::fuzz::Expect;
 

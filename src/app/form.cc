@@ -3,13 +3,13 @@
 #include <new>
 #include <utility>
 
-#include "app/settings.h"
 #include "construct/construct_run.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
+#include "settings/settings.h"
 
 namespace kestrin {
 

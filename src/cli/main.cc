@@ -9,12 +9,12 @@
 #include <string>
 #include <system_error>
 
-#include "app/settings.h"
 #include "construct/construct_run.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
 #include "platform/paths.h"
+#include "settings/settings.h"
 
 namespace {
 

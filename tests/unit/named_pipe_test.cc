@@ -17,12 +17,12 @@
 #include <string>
 #include <thread>
 
-#include "app/settings.h"
 #include "construct/construct_run.h"
 #include "construct/split_table.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
+#include "settings/settings.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include "platform/convert.h"
 #include "platform/ini_reader.h"

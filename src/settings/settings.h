@@ -11,8 +11,8 @@
 //
 // Names compare without regard to case; a missing file or key gives the
 // default.
-#ifndef KESTRIN_APP_SETTINGS_H
-#define KESTRIN_APP_SETTINGS_H
+#ifndef KESTRIN_SETTINGS_SETTINGS_H
+#define KESTRIN_SETTINGS_SETTINGS_H
 
 #include <cstdint>
 #include <string>
@@ -46,4 +46,4 @@ Status LoadSettings(const std::string& path, Settings* settings);
 
 }  // namespace kestrin
 
-#endif  // KESTRIN_APP_SETTINGS_H
+#endif  // KESTRIN_SETTINGS_SETTINGS_H
