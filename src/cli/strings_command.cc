@@ -1,0 +1,36 @@
+// kestrin-cli strings DATABASE [--out DIR] [--settings FILE]
+#include <memory>
+
+#include "cli/command.h"
+#include "extract/string_database.h"
+
+namespace kestrin::cli {
+
+Command AddStringsCommand(CLI::App* program) {
+  struct Options {
+    std::string database;
+    CommonOptions common;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* app = program->add_subcommand(
+      "strings",
+      "Write a WSDB string database as a text list, one string per line (line k is string k), named after "
+      "the database with .txt added; the construct action looks names up in it");
+  app->add_option("DATABASE", options->database, "The string database, for example jpn_unistrdb.dat")
+      ->required();
+  AddCommonOptions(app, &options->common);
+  return {app, [options] {
+            std::string folder, error;
+            if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
+            ReadSettings(options->common.settings);
+            ByteBuffer data;
+            std::string list_path;
+            LineList lines;
+            Status status = ExtractStringDatabase(options->database, folder, &data, &list_path, &lines);
+            if (!status.ok()) return Fail(status.message());
+            if (lines.count() == 0) return Fail(list_path + " - the string list holds no line");
+            return kExitDone;
+          }};
+}
+
+}  // namespace kestrin::cli
