@@ -1,0 +1,55 @@
+// Reading the records of a CSV text (RFC 4180) as spreadsheets write them.
+//
+// A record is one line of values separated by commas. A value in double
+// quotes may hold commas, line ends and quotes (doubled: "" is one "). Lines
+// end in CR LF, LF or a lone CR; the last line may lack its end. A UTF-8
+// byte order mark at the start is skipped, and lines without any character
+// are no records. A quote that is opened and never closed, text between a
+// closing quote and the next comma, and a quote inside an unquoted value are
+// broken quotes: the record is refused and reading goes on at the next line.
+#ifndef KESTRIN_TABLES_CSV_READER_H
+#define KESTRIN_TABLES_CSV_READER_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+class CsvReader {
+ public:
+  enum class Step {
+    kRecord,  // values holds the record's values
+    kBroken,  // a broken quote; problem() says where and what
+    kEnd,     // no more records
+  };
+
+  explicit CsvReader(std::string_view text);
+
+  // The next record. values keeps its strings' room from call to call.
+  Step Next(std::vector<std::string>* values);
+
+  // The line (from 1) where the last record began.
+  uint64_t line() const { return record_line_; }
+  // For kBroken: the line of the broken quote and what is wrong.
+  uint64_t problem_line() const { return problem_line_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool AtLineEnd() const;
+  void SkipLineEnd();
+  void SkipRestOfLine();
+  Step Broken(uint64_t line, const char* what);
+
+  std::string_view text_;
+  size_t at_ = 0;
+  uint64_t line_ = 1;
+  uint64_t record_line_ = 0;
+  uint64_t problem_line_ = 0;
+  std::string problem_;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_TABLES_CSV_READER_H

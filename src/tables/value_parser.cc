@@ -1,0 +1,268 @@
+#include "tables/value_parser.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "construct/field_text.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr int kMaxExponentDigits = 9;
+constexpr size_t kMaxIntegerDigits = 18;  // any 18-digit number fits an int64
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c >= 'a' ? c - 'a' : c - 'A') + 10;
+}
+
+std::string_view Stripped(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool AllHexDigits(std::string_view text) {
+  for (char c : text) {
+    if (!IsHexDigit(c)) return false;
+  }
+  return !text.empty();
+}
+
+// A decimal number as digits times a power of ten: no leading zeros and no
+// trailing zeros in digits (those move into the exponent), zero as no
+// digits. Two texts have the same value exactly when their forms are equal.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int64_t exponent = 0;
+  bool exponent_form = false;  // written with "E"
+
+  bool operator==(const Decimal& o) const {
+    if (digits.empty() && o.digits.empty()) return true;
+    return negative == o.negative && digits == o.digits && exponent == o.exponent;
+  }
+};
+
+// [+-] digits [. digits] [E [+-] digits], or [+-] . digits [E ...].
+bool ParseDecimal(std::string_view t, Decimal* d) {
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) d->negative = t[i++] == '-';
+  std::string all;
+  size_t whole = 0, fraction = 0;
+  while (i < t.size() && IsDigit(t[i])) {
+    all.push_back(t[i++]);
+    ++whole;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) {
+      all.push_back(t[i++]);
+      ++fraction;
+    }
+  }
+  if (whole + fraction == 0) return false;
+  int64_t exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    int count = 0;
+    while (i < t.size() && IsDigit(t[i])) {
+      if (++count > kMaxExponentDigits) return false;
+      exponent = exponent * 10 + (t[i++] - '0');
+    }
+    if (count == 0) return false;
+    if (negative) exponent = -exponent;
+    d->exponent_form = true;
+  }
+  if (i != t.size()) return false;
+  exponent -= static_cast<int64_t>(fraction);
+  size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) {
+    d->digits.clear();
+    d->exponent = 0;
+    return true;
+  }
+  size_t last = all.find_last_not_of('0');
+  exponent += static_cast<int64_t>(all.size() - 1 - last);
+  d->digits = all.substr(first, last + 1 - first);
+  d->exponent = exponent;
+  return true;
+}
+
+// The shown value of a number field is (stored - bias) * step / 10^places.
+struct Scale {
+  int places = 0;
+  int64_t step = 1;
+  int64_t bias = 0;
+};
+
+Scale ScaleOf(const Field& field) {
+  Scale s;
+  if (field.shown == Shown::kDecimal) {
+    s.step = field.factor;
+  } else if (field.shown == Shown::kScaled) {
+    double power = 1;
+    for (int places = 0; places <= 9; ++places, power *= 10) {
+      const double units = field.scale * power;
+      if (std::fabs(units - std::round(units)) < 1e-9 * (units > 1 ? units : 1)) {
+        s.places = places;
+        s.step = std::llround(units);
+        break;
+      }
+    }
+    s.bias = std::llround(field.bias);
+  }
+  if (s.step == 0) s.step = 1;
+  return s;
+}
+
+void StoredRange(Width width, int64_t* low, int64_t* high) {
+  switch (width) {
+    case Width::kByte:
+      *low = 0;
+      *high = 0xFF;
+      return;
+    case Width::kWord:
+      *low = 0;
+      *high = 0xFFFF;
+      return;
+    case Width::kInt32:
+    case Width::kNone:
+      *low = INT32_MIN;
+      *high = INT32_MAX;
+      return;
+  }
+}
+
+// A shown value of the scale as text: units / 10^places.
+std::string ShownText(int64_t units, int places) {
+  const bool negative = units < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+  std::string digits = std::to_string(magnitude);
+  if (places > 0) {
+    if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(places), ".");
+  }
+  return (negative ? "-" : "") + digits;
+}
+
+Status OutOfRange(const std::string& low, const std::string& high) {
+  return Status::Message("out of range (" + low + " to " + high + ")");
+}
+
+const char kExponentNumber[] =
+    "a number in exponent form: a spreadsheet probably shortened it; give the column a plain number format";
+
+// A decimal value on the field's scale: the stored value for decimal and
+// scaled fields, the shown integer for the derived number fields.
+Status ParseNumber(const Field& field, std::string_view text, int64_t* value) {
+  Decimal d;
+  if (!ParseDecimal(text, &d)) return Status::Message("not a number");
+  if (d.exponent_form) return Status::Message(kExponentNumber);
+
+  const Scale s = ScaleOf(field);
+  int64_t low = INT32_MIN, high = INT32_MAX;
+  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low, &high);
+  auto range = [&] {
+    if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
+      return OutOfRange(ShownText((low - s.bias) * s.step, s.places), ShownText((high - s.bias) * s.step, s.places));
+    }
+    return OutOfRange(std::to_string(low), std::to_string(high));
+  };
+
+  // The value in units of 10^-places; it must be whole.
+  const int64_t shift = d.exponent + s.places;
+  if (!d.digits.empty() && shift < 0) {
+    if (s.places == 0 && s.step == 1) return Status::Message("not a whole number");
+    return Status::Message("not on the field's scale (steps of " + ShownText(s.step, s.places) + ")");
+  }
+  int64_t units = 0;
+  if (!d.digits.empty()) {
+    if (d.digits.size() + static_cast<uint64_t>(shift) > kMaxIntegerDigits) return range();
+    for (char c : d.digits) units = units * 10 + (c - '0');
+    for (int64_t k = 0; k < shift; ++k) units *= 10;
+    if (d.negative) units = -units;
+  }
+  if (units % s.step != 0) {
+    return Status::Message("not on the field's scale (steps of " + ShownText(s.step, s.places) + ")");
+  }
+  const int64_t result = units / s.step + s.bias;
+  if (result < low || result > high) return range();
+  *value = result;
+  return Status::Ok();
+}
+
+// The code a spreadsheet may have read as a number: digits, one E, digits.
+bool LooksLikeExponent(std::string_view code) {
+  const size_t e = code.find_first_of("Ee");
+  if (e == std::string_view::npos || e == 0 || e + 1 == code.size()) return false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (i != e && !IsDigit(code[i])) return false;
+  }
+  return true;
+}
+
+Status ParseHex(const Field& field, std::string_view text, std::string_view old_text, int64_t* value) {
+  // The code the table was exported with, turned into a number.
+  old_text = Stripped(old_text);
+  if (LooksLikeExponent(old_text)) {
+    Decimal as_number, cell;
+    const bool exempt = AllHexDigits(text) && text.size() == old_text.size();
+    if (!exempt && ParseDecimal(old_text, &as_number) && ParseDecimal(text, &cell) && cell == as_number &&
+        text != old_text) {
+      std::string code(old_text);
+      return Status::Message("probably the code " + code + ", read by a spreadsheet as the number " +
+                             std::string(text) + "; format the column as text and enter " + code + " again");
+    }
+  }
+  if (!AllHexDigits(text)) {
+    Decimal d;
+    if (ParseDecimal(text, &d) && d.exponent_form) {
+      return Status::Message(
+          "a number in exponent form, not hexadecimal digits: a spreadsheet probably read a code such as 1E05 as a "
+          "number; format the column as text");
+    }
+    return Status::Message("not hexadecimal digits");
+  }
+  const int digits = field.shown == Shown::kRowNumber ? 16 : 2 * WidthBytes(field.width);
+  const uint64_t high = digits >= 16 ? static_cast<uint64_t>(INT64_MAX) : (uint64_t{1} << (4 * digits)) - 1;
+  uint64_t v = 0;
+  for (char c : text) {
+    v = v * 16 + static_cast<uint64_t>(HexValue(c));
+    if (v > high) {
+      if (field.shown == Shown::kRowNumber) return Status::Message("out of range");
+      return OutOfRange(std::string(static_cast<size_t>(digits), '0'), std::string(static_cast<size_t>(digits), 'F'));
+    }
+  }
+  if (field.width == Width::kInt32) {
+    *value = static_cast<int32_t>(static_cast<uint32_t>(v));
+  } else {
+    *value = static_cast<int64_t>(v);
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ParseValueText(const Field& field, std::string_view text, int64_t* value) {
+  return ParseValueText(field, text, std::string_view(), value);
+}
+
+Status ParseValueText(const Field& field, std::string_view text, std::string_view old_text, int64_t* value) {
+  text = Stripped(text);
+  if (field.shown == Shown::kName || field.shown == Shown::kDisplacement) {
+    return Status::Message("a text, not a number");
+  }
+  if (text.empty()) return Status::Message("empty");
+  if (field.shown == Shown::kHex || field.shown == Shown::kRowNumber) return ParseHex(field, text, old_text, value);
+  return ParseNumber(field, text, value);
+}
+
+}  // namespace kestrin

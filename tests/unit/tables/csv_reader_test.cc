@@ -1,0 +1,101 @@
+// The CSV reader: records as RFC 4180 and spreadsheets write them, the line
+// each begins on, and broken quotes refused with the line and the reason.
+#include "tables/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Read {
+  Records records;
+  std::vector<uint64_t> lines;
+  std::vector<std::string> problems;  // "LINE: what"
+};
+
+Read ReadAll(std::string_view text) {
+  Read read;
+  CsvReader reader(text);
+  std::vector<std::string> values;
+  for (int guard = 0; guard < 1000; ++guard) {
+    const CsvReader::Step step = reader.Next(&values);
+    if (step == CsvReader::Step::kEnd) return read;
+    if (step == CsvReader::Step::kBroken) {
+      read.problems.push_back(std::to_string(reader.problem_line()) + ": " + reader.problem());
+      continue;
+    }
+    read.records.push_back(values);
+    read.lines.push_back(reader.line());
+  }
+  ADD_FAILURE() << "the reader never ends";
+  return read;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  Records records;
+  std::vector<uint64_t> lines;
+};
+
+TEST(CsvReader, ReadsRecords) {
+  const Case cases[] = {
+      {"crlf", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"lf", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"lone cr", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"no end on the last line", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"byte order mark", "\xEF\xBB\xBF" "a,b\r\n", {{"a", "b"}}, {1}},
+      {"empty values", ",x,\r\n,,\r\n", {{"", "x", ""}, {"", "", ""}}, {1, 2}},
+      {"blank lines are no records", "\r\na\r\n\r\n\nb\r\n\r\n", {{"a"}, {"b"}}, {2, 5}},
+      {"blanks stay in values", " a , b \r\n", {{" a ", " b "}}, {1}},
+      {"quoted comma", "\"a,b\",c\r\n", {{"a,b", "c"}}, {1}},
+      {"doubled quote", "\"say \"\"hi\"\"\",x\r\n", {{"say \"hi\"", "x"}}, {1}},
+      {"empty quoted", "\"\",\"\"\r\n", {{"", ""}}, {1}},
+      {"line ends in quotes count as lines",
+       "\"two\r\nlines\",x\r\n\"lf\nonly\"\r\nnext\r\n",
+       {{"two\r\nlines", "x"}, {"lf\nonly"}, {"next"}},
+       {1, 3, 5}},
+      {"quoted last value without line end", "a,\"b\"", {{"a", "b"}}, {1}},
+      {"high bytes pass unchanged", "Caf\xC3\xA9,\xE9\r\n", {{"Caf\xC3\xA9", "\xE9"}}, {1}},
+      {"nothing", "", {}, {}},
+      {"only a byte order mark", "\xEF\xBB\xBF", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadAll(c.text);
+    EXPECT_EQ(read.records, c.records) << c.name;
+    EXPECT_EQ(read.lines, c.lines) << c.name;
+    EXPECT_TRUE(read.problems.empty()) << c.name << ": " << (read.problems.empty() ? "" : read.problems[0]);
+  }
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> problems;
+  Records records;  // what is read around them
+};
+
+TEST(CsvReader, RefusesBrokenQuotesAndGoesOn) {
+  const BrokenCase cases[] = {
+      {"never closed", "a,b\r\n1,\"2\r\n3,4\r\n", {"2: a quote opened here is never closed"}, {{"a", "b"}}},
+      {"text after the closing quote", "\"a\"b,c\r\nd,e\r\n", {"1: text after a closing quote"}, {{"d", "e"}}},
+      {"quote inside a value", "a,b\"c\r\nd,e\r\n", {"1: a quote inside a value that doesn't begin with one"},
+       {{"d", "e"}}},
+      {"after a quoted line end", "x\r\n\"a\r\nb\"c,d\r\ne\r\n", {"3: text after a closing quote"}, {{"x"}, {"e"}}},
+      {"two in one file", "a\"\r\nok\r\n\"b\"x\r\n", {"1: a quote inside a value that doesn't begin with one",
+                                                     "3: text after a closing quote"}, {{"ok"}}},
+  };
+  for (const BrokenCase& c : cases) {
+    const Read read = ReadAll(c.text);
+    EXPECT_EQ(read.problems, c.problems) << c.name;
+    EXPECT_EQ(read.records, c.records) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrin
