@@ -59,6 +59,7 @@ Command AddSplitCommand(CLI::App* program);
 Command AddStringsCommand(CLI::App* program);
 Command AddConstructCommand(CLI::App* program);
 Command AddDevtextCommand(CLI::App* program);
+Command AddDiffCommand(CLI::App* program);
 
 }  // namespace kestrin::cli
 

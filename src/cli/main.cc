@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       AddStringsCommand(&program),
       AddConstructCommand(&program),
       AddDevtextCommand(&program),
+      AddDiffCommand(&program),
   };
 
   try {

@@ -14,18 +14,34 @@ constexpr size_t kBufferSize = size_t{256} << 10;
 }
 
 OutputFile::~OutputFile() {
-  if (file_) std::fclose(file_);
+  if (file_ && standard_output_) {
+    FlushBuffer();
+    std::fflush(file_);
+  } else if (file_) {
+    std::fclose(file_);
+  }
 }
 
 bool OutputFile::Create(const std::string& path) {
   if (file_) Close();
   failed_ = false;
   used_ = 0;
+  standard_output_ = false;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) return false;
   // Our own buffer does the batching; the stream passes writes straight on.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   // Without memory for it, every write goes straight to the stream.
+  if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
+  return true;
+}
+
+bool OutputFile::OpenStandardOutput() {
+  if (file_) Close();
+  failed_ = false;
+  used_ = 0;
+  standard_output_ = true;
+  file_ = stdout;
   if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
   return true;
 }
@@ -69,7 +85,14 @@ bool OutputFile::Sync() {
 bool OutputFile::Close() {
   if (!file_) return false;
   bool ok = FlushBuffer();
-  if (std::fclose(file_) != 0) ok = false;
+  if (standard_output_) {
+    // The stream stays open for the rest of the program; an error it met
+    // on the way (a full disk behind a redirection) counts all the same.
+    if (std::fflush(file_) != 0 || std::ferror(file_)) ok = false;
+  } else if (std::fclose(file_) != 0) {
+    ok = false;
+  }
+  standard_output_ = false;
   file_ = nullptr;
   used_ = 0;
   return ok && !failed_;

@@ -25,6 +25,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   bool Create(const std::string& path);
+  // Writes to the program's standard output instead of a file; Close()
+  // flushes it and leaves it open.
+  bool OpenStandardOutput();
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   bool Flush();
@@ -37,6 +40,7 @@ class OutputFile {
   bool FlushBuffer();
 
   std::FILE* file_ = nullptr;
+  bool standard_output_ = false;
   // Left uninitialised: only the bytes written are ever touched, so a small
   // file costs no more than its size.
   std::unique_ptr<char[]> buffer_;
