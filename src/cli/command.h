@@ -60,6 +60,7 @@ Command AddStringsCommand(CLI::App* program);
 Command AddConstructCommand(CLI::App* program);
 Command AddDevtextCommand(CLI::App* program);
 Command AddDiffCommand(CLI::App* program);
+Command AddExportCommand(CLI::App* program);
 
 }  // namespace kestrin::cli
 

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
       AddConstructCommand(&program),
       AddDevtextCommand(&program),
       AddDiffCommand(&program),
+      AddExportCommand(&program),
   };
 
   try {

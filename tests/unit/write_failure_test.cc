@@ -1,6 +1,7 @@
 // Outputs that can't be written, for every action: an output folder that is
 // missing, one that lies behind a regular file, one without write access,
-// and an output file without write access behind complete earlier ones.
+// and an output file without write access behind complete earlier ones
+// (for the export, in each format).
 // Each failure names the file concerned, nothing is reported as success, and
 // the files written before stay complete.
 //
@@ -19,6 +20,7 @@
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
+#include "tables/export_run.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -110,6 +112,35 @@ std::vector<Action> Actions(const std::string& in) {
                      "_bcontr.txt",
                      {{"_bkit.txt", "0000 0123 4567   1.234\r\n"},
                       {"R.p1", std::string("\x00\x00\x23\x01\x67\x45\x07\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16)}}});
+  // Export of the same splits, in each format.
+  for (const TableFormat format : {TableFormat::kCsv, TableFormat::kJson}) {
+    const bool csv = format == TableFormat::kCsv;
+    actions.push_back({csv ? "export csv" : "export json",
+                       [in, format](const std::string& out) {
+                         LineList strings;
+                         ExportJob job;
+                         job.splits_folder = in;
+                         job.out_folder = out;
+                         job.format = format;
+                         job.row_lengths = [](int, int32_t* r) { *r = 6; return Status::Ok(); };
+                         job.strings = &strings;
+                         ByteBuffer split_data;
+                         return RunExport(job, &split_data);
+                       },
+                       csv ? "_bkit.csv" : "_bkit.json",
+                       csv ? "_bcontr.csv" : "_bcontr.json",
+                       {{csv ? "_bkit.csv" : "_bkit.json",
+                         csv ? "row,word0,word1,value\r\n0000,0123,4567,1.234\r\n"
+                             : "{\r\n  \"split\": 1,\r\n  \"table\": \"bkit\",\r\n  \"row_length\": 6,\r\n"
+                               "  \"fields\": [\r\n"
+                               "    {\"name\":\"row\",\"offset\":-1,\"width\":\"none\",\"shown\":\"rownumber\",\"derived\":true},\r\n"
+                               "    {\"name\":\"word0\",\"offset\":0,\"width\":\"word\",\"shown\":\"hex\",\"derived\":false},\r\n"
+                               "    {\"name\":\"word1\",\"offset\":2,\"width\":\"word\",\"shown\":\"hex\",\"derived\":false},\r\n"
+                               "    {\"name\":\"value\",\"offset\":4,\"width\":\"int32\",\"shown\":\"scaled\",\"derived\":false,"
+                               "\"scale\":0.001,\"bias\":0.0,\"decimals\":3}\r\n  ],\r\n"
+                               "  \"rows\": [\r\n    {\"row\":\"0000\",\"word0\":\"0123\",\"word1\":\"4567\",\"value\":1.234}\r\n"
+                               "  ]\r\n}\r\n"}}});
+  }
   return actions;
 }
 

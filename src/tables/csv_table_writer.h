@@ -1,0 +1,35 @@
+// A table as CSV (RFC 4180): a header line of the field names, then one line
+// per row with each field's value text. CR LF ends every line. A value is
+// quoted only when it holds a comma, a quote, CR or LF (quotes doubled
+// inside); only names and displacement texts can, the other values are
+// digits, signs and points. Text of the string list is written as UTF-8.
+#ifndef KESTRIN_TABLES_CSV_TABLE_WRITER_H
+#define KESTRIN_TABLES_CSV_TABLE_WRITER_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/table_writer.h"
+
+namespace kestrin {
+
+class CsvTableWriter : public TableWriter {
+ public:
+  explicit CsvTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {}
+
+  void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
+  void AppendRow(const RowView& view, std::string* out) override;
+  void AppendTail(std::string*) override {}
+
+ private:
+  std::vector<const Field*> fields_;
+  std::string text_;  // a text value before it is quoted and converted
+};
+
+// Appends text as one CSV value: UTF-8 from Latin-1, quoted when it must be.
+void AppendCsvText(std::string_view text, std::string* out);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_TABLES_CSV_TABLE_WRITER_H

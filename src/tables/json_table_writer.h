@@ -1,0 +1,56 @@
+// A table as one JSON document, written row by row so that a large split
+// needs no document in memory:
+//
+//   {
+//     "split": 19,
+//     "table": "susp",
+//     "row_length": 38,
+//     "fields": [
+//       {"name":"row","offset":-1,"width":"none","shown":"rownumber","derived":true},
+//       {"name":"fSR.1","offset":31,"width":"byte","shown":"scaled","derived":false,"scale":0.1,"bias":0,"decimals":1},
+//       ...
+//     ],
+//     "rows": [
+//       {"row":"0000","word0":"1300",...,"fSR.1":3.8,...},
+//       ...
+//     ]
+//   }
+//
+// A field entry carries "scale", "bias" and "decimals" for scaled fields,
+// "factor" for decimal fields shown as a multiple of the stored value,
+// "base_offset" for values relative to another byte, and "source" (the
+// stored field read) for derived ones. A row value is a JSON number when
+// IsNumericValue says so, else a string with the value text (hexadecimal
+// digits, names as UTF-8 from Latin-1). CR LF ends every line.
+#ifndef KESTRIN_TABLES_JSON_TABLE_WRITER_H
+#define KESTRIN_TABLES_JSON_TABLE_WRITER_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/table_writer.h"
+
+namespace kestrin {
+
+class JsonTableWriter : public TableWriter {
+ public:
+  explicit JsonTableWriter(std::vector<const Field*> fields);
+
+  void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
+  void AppendRow(const RowView& view, std::string* out) override;
+  void AppendTail(std::string* out) override;
+
+ private:
+  std::vector<const Field*> fields_;
+  std::vector<std::string> keys_;  // "\"name\":" per field, the first led by "{"
+  std::string text_;               // a string value before it is escaped
+  bool any_row_ = false;
+};
+
+// Appends text as a JSON string: quoted, escaped, UTF-8 from Latin-1.
+void AppendJsonString(std::string_view text, std::string* out);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_TABLES_JSON_TABLE_WRITER_H

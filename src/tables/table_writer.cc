@@ -1,0 +1,13 @@
+#include "tables/table_writer.h"
+
+#include "tables/csv_table_writer.h"
+#include "tables/json_table_writer.h"
+
+namespace kestrin {
+
+std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields) {
+  if (format == TableFormat::kJson) return std::make_unique<JsonTableWriter>(std::move(fields));
+  return std::make_unique<CsvTableWriter>(std::move(fields));
+}
+
+}  // namespace kestrin

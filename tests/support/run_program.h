@@ -1,0 +1,80 @@
+// Runs a program as a user would from a shell, for the end-to-end tests:
+// in a given folder, without standard input, its output and errors captured,
+// waited for with a bound.
+#ifndef KESTRIN_TESTS_SUPPORT_RUN_PROGRAM_H
+#define KESTRIN_TESTS_SUPPORT_RUN_PROGRAM_H
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kestrin::testing {
+
+struct ProgramRun {
+  int code = -1;  // exit code; -1 when the program did not end by itself
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args in folder cwd and waits for it at most a minute.
+inline ProgramRun RunProgramIn(const std::string& program, const std::string& cwd,
+                               const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  static int counter = 0;
+  const fs::path capture =
+      fs::temp_directory_path() / ("kestrin-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  const std::string out_path = capture.string() + ".out";
+  const std::string err_path = capture.string() + ".err";
+  ProgramRun run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  if (pid < 0) return run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << program << " did not end within a minute";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  run.out = ReadFile(out_path);
+  run.err = ReadFile(err_path);
+  std::error_code ec;
+  fs::remove(out_path, ec);
+  fs::remove(err_path, ec);
+  return run;
+}
+
+}  // namespace kestrin::testing
+
+#endif  // KESTRIN_TESTS_SUPPORT_RUN_PROGRAM_H
