@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -136,11 +137,9 @@ bool ReadBack(const Field& field, const std::string& text, int64_t* stored) {
 }
 
 // The line's text of the field without its labels and padding.
-std::string LineValue(const Field& field, const RowView& view) {
+std::string LineValue(const Field& field, const PrintFormat& f, const RowView& view) {
   std::string line;
   AppendLineText(field, view, &line);
-  PrintFormat f;
-  if (!ParsePrintFormat(field.format, &f)) return "?";
   if (line.compare(0, f.prefix.size(), f.prefix) != 0) return "?";
   if (line.size() < f.prefix.size() + f.suffix.size()) return "?";
   if (line.compare(line.size() - f.suffix.size(), f.suffix.size(), f.suffix) != 0) return "?";
@@ -172,13 +171,24 @@ TEST(FieldTableTest, StoredValuesComeBackFromTheirValueTexts) {
   // and a sample): the value text reads back to the stored value, so no two
   // values share a text, and it is the line's own number without padding
   // (hexadecimal digits and decimals as the line has them).
+  // The texts depend on how a field is shown, not on where it lies: fields
+  // alike in that are swept once.
+  std::set<std::string> swept;
   for (const SplitInfo* split : Splits()) {
     for (const Field* field : TableFields(*split)) {
       if (!IsStored(*field)) continue;
+      char kind[64];
+      std::snprintf(kind, sizeof kind, "%d %d %d %.17g %.17g %d ", static_cast<int>(field->width),
+                    static_cast<int>(field->shown), static_cast<int>(field->layout), field->scale, field->bias,
+                    field->factor);
+      if (!swept.insert(kind + std::string(field->format ? field->format : "-")).second) continue;
       std::vector<uint8_t> row(static_cast<size_t>(field->offset + 4), 0);
       RowView view;
       view.row = ByteReader(row.data(), row.size());
       int failures = 0;
+      PrintFormat format;
+      const bool on_line = field->format != nullptr && field->layout == Layout::kPrintf;
+      ASSERT_TRUE(!on_line || ParsePrintFormat(field->format, &format)) << field->name;
       for (int64_t v : ValuesOf(field->width)) {
         const uint32_t bits = static_cast<uint32_t>(v);
         for (int b = 0; b < WidthBytes(field->width); ++b) {
@@ -188,17 +198,16 @@ TEST(FieldTableTest, StoredValuesComeBackFromTheirValueTexts) {
         int64_t back = 0;
         const bool read = ReadBack(*field, text, &back);
         bool ok = read && back == v;
-        const bool on_line = field->format != nullptr && field->layout == Layout::kPrintf;
         if (ok && on_line) {
           // Decimal columns may pad with zeros ("type %02d"): the same number.
           int64_t shown = 0;
-          ok = field->shown == Shown::kDecimal ? ReadBack(*field, LineValue(*field, view), &shown) && shown == v
-                                               : LineValue(*field, view) == text;
+          ok = field->shown == Shown::kDecimal ? ReadBack(*field, LineValue(*field, format, view), &shown) && shown == v
+                                               : LineValue(*field, format, view) == text;
         }
         if (!ok && ++failures <= 3) {
           ADD_FAILURE() << split->text_file_name << ": " << field->name << " stored " << v << " gives '" << text
                         << "'" << (read ? ", read back as " + std::to_string(back) : ", unreadable")
-                        << (on_line ? ", line shows '" + LineValue(*field, view) + "'" : "");
+                        << (on_line ? ", line shows '" + LineValue(*field, format, view) + "'" : "");
         }
       }
     }

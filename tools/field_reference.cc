@@ -1,0 +1,124 @@
+// Writes the field reference (docs/fields.md) from the field tables: per
+// category table every field with its name, offset, width, how it is shown,
+// whether it is derived, and the row length that holds it.
+//
+//   field_reference OUTPUT        writes the reference to OUTPUT
+//   field_reference --check FILE  exit 1 when FILE differs from the reference
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "construct/field.h"
+#include "construct/field_text.h"
+#include "construct/split_table.h"
+#include "construct/table_fields.h"
+
+namespace kestrin {
+namespace {
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string Code(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '|') escaped += "\\";
+    escaped += c;
+  }
+  return "`" + escaped + "`";
+}
+
+std::string HowShown(const Field& field) {
+  const std::string source = field.source ? Code(field.source) : "";
+  switch (field.shown) {
+    case Shown::kRowNumber:
+      return "the row's number in the split, hexadecimal";
+    case Shown::kDecimal:
+      return field.factor == 1 ? "decimal" : "decimal, the stored value times " + std::to_string(field.factor);
+    case Shown::kHex:
+      return "hexadecimal, " + std::to_string(HexDigits(field)) + " digits at least";
+    case Shown::kScaled: {
+      std::string text = field.bias == 0 ? "stored" : "(stored - " + Number(field.bias) + ")";
+      const int decimals = ScaledDecimals(field);
+      return text + " x " + Number(field.scale) + ", " + std::to_string(decimals) +
+             (decimals == 1 ? " decimal" : " decimals");
+    }
+    case Shown::kName:
+      return "name: the line of the string list that " + source + " gives, trimmed";
+    case Shown::kHorsepower:
+      return "hp from the ps in " + source;
+    case Shown::kRelative:
+      return "relative to byte " + std::to_string(field.base_offset) + " (0 stays 0)";
+    case Shown::kRacingMark:
+      return "1 when any of bits 0 to 2 of the byte is set, else 0";
+    case Shown::kDisplacement:
+      return "displacement text of the code in " + source;
+  }
+  return "";
+}
+
+std::string Reference() {
+  std::ostringstream out;
+  out << "# Field reference\n\n"
+         "The named fields of every category table: the columns of `kestrin-cli export` (CSV\n"
+         "header, JSON keys), in the order of the table. Generated from the field tables by\n"
+         "`tools/field_reference.cc`; `cmake --build BUILD --target fields_doc` writes it anew,\n"
+         "and a test fails when this file differs from what the tool writes.\n\n"
+         "- **Offset**: the field's first byte in the row (its bytes are little-endian);\n"
+         "  `-` for the row number, which isn't stored in the row.\n"
+         "- **Width**: `byte` (unsigned), `word` (unsigned 16 bits), `int32` (signed 32 bits).\n"
+         "- **Shown**: how the value is written (the JSON field list's `shown` in brackets).\n"
+         "- **Derived**: computed from a stored field (named in *Shown*); import never writes\n"
+         "  it. Every byte a line reads is held by exactly one stored field.\n"
+         "- **Line format**: the printf format of the field in construct's text line, labels\n"
+         "  included; `-` when the line shows the field only through a derived one.\n"
+         "- **Row length**: the fewest words per row (`[lengths]`) that hold the field\n"
+         "  inside its own row; with a shorter row it reads on into the next row.\n";
+  for (size_t i = 0; i < kSplitCount; ++i) {
+    const SplitInfo& split = kSplitTable[i];
+    out << "\n## Split " << split.number << ": `" << TableName(split) << "` (`" << split.text_file_name << "`)\n\n"
+        << "| Field | Offset | Width | Shown | Derived | Line format | Row length |\n"
+        << "|---|---|---|---|---|---|---|\n";
+    for (const Field* field : TableFields(split)) {
+      out << "| " << Code(field->name) << " | " << (field->offset < 0 ? "-" : std::to_string(field->offset))
+          << " | " << WidthName(field->width) << " | " << HowShown(*field) << " (" << ShownName(field->shown)
+          << ") | " << (IsDerived(*field) ? "yes" : "no") << " | "
+          << (field->format ? Code(field->format) : "-") << " | " << RowLengthHolding(*field) << " |\n";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace
+}  // namespace kestrin
+
+int main(int argc, char** argv) {
+  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+  if (!check && argc != 2) {
+    std::fprintf(stderr, "usage: field_reference OUTPUT | field_reference --check FILE\n");
+    return 2;
+  }
+  const std::string reference = kestrin::Reference();
+  const char* path = argv[argc - 1];
+  if (check) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (current == reference) return 0;
+    std::fprintf(stderr, "%s differs from the field tables: write it anew with the target fields_doc\n", path);
+    return 1;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << reference;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "%s - File Write Error\n", path);
+    return 1;
+  }
+  return 0;
+}
