@@ -61,6 +61,7 @@ Command AddConstructCommand(CLI::App* program);
 Command AddDevtextCommand(CLI::App* program);
 Command AddDiffCommand(CLI::App* program);
 Command AddExportCommand(CLI::App* program);
+Command AddImportCommand(CLI::App* program);
 
 }  // namespace kestrin::cli
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       AddDevtextCommand(&program),
       AddDiffCommand(&program),
       AddExportCommand(&program),
+      AddImportCommand(&program),
   };
 
   try {

@@ -1,0 +1,50 @@
+// kestrin-cli import TABLE... --splits DIR [--strings LIST] [--settings FILE]
+#include <cstdio>
+#include <memory>
+
+#include "cli/command.h"
+#include "platform/paths.h"
+#include "tables/import_run.h"
+
+namespace kestrin::cli {
+
+Command AddImportCommand(CLI::App* program) {
+  struct Options {
+    std::vector<std::string> tables;
+    std::string splits;
+    std::string strings_list;
+    std::string settings;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* app = program->add_subcommand(
+      "import",
+      "Put edited tables back into the splits they were exported from: each TABLE (a CSV file named as the "
+      "export named it, such as _susp.csv, or a JSON file) is checked whole, then written into its split NN.d in "
+      "DIR. Any problem is listed and no split is changed");
+  app->add_option("TABLE", options->tables, "Table files written by export and edited")->required();
+  app->add_option("--splits", options->splits, "The folder of the splits NN.d the tables were exported from")
+      ->required();
+  app->add_option("--strings", options->strings_list,
+                  "The string list the tables were exported with: name columns are checked against it");
+  AddSettingsOption(app, &options->settings);
+  return {app, [options] {
+            Settings settings = ReadSettings(options->settings);
+            LineList lines;
+            if (!options->strings_list.empty()) {
+              Status status = lines.LoadFromFile(options->strings_list);
+              if (!status.ok()) return Fail(status.message());
+            }
+            ImportJob job;
+            job.tables = options->tables;
+            job.splits_folder = options->splits.empty() ? std::string() : WithTrailingSeparator(options->splits);
+            job.row_lengths = settings.RowLengths();
+            job.strings = options->strings_list.empty() ? nullptr : &lines;
+            std::vector<std::string> report;
+            Status status = RunImport(job, &report);
+            if (!status.ok()) return Fail(status.message());
+            for (const std::string& line : report) std::printf("%s\n", line.c_str());
+            return kExitDone;
+          }};
+}
+
+}  // namespace kestrin::cli

@@ -1,0 +1,48 @@
+// The import: edited table files (CSV or JSON, as the export writes them)
+// put back into the category splits NN.d they were exported from.
+//
+// For every row the value of every stored field is written at the field's
+// place in that row of the split; bytes no field covers stay as they are.
+// Derived columns (row, hp, names, ...) may be left out; where present they
+// must show the old value or the one the row's new stored values give.
+//
+// Everything is checked before any split changes: every table, every row,
+// every value. Problems are collected as "FILE:LINE: FIELD: 'VALUE' why"
+// (the first max_problems of them, then a count of the rest) and the run
+// fails without changing a split. Otherwise each split is staged beside
+// itself and all of them are renamed into place together, so that a failure
+// at any point leaves every split as it was (see replace_file.h).
+#ifndef KESTRIN_TABLES_IMPORT_RUN_H
+#define KESTRIN_TABLES_IMPORT_RUN_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/line_list.h"
+#include "platform/replace_file.h"
+#include "platform/result.h"
+#include "platform/row_length_lookup.h"
+
+namespace kestrin {
+
+struct ImportJob {
+  std::vector<std::string> tables;  // the table files, CSV (named as exported) or JSON
+  std::string splits_folder;        // holds the splits NN.d (trailing separator, or empty)
+  RowLengthLookup row_lengths;
+  // The string list the tables were exported with: name columns are checked
+  // against it. Without it they are not checked (a note says so).
+  const LineList* strings = nullptr;
+  FileOps* file_ops = nullptr;  // nullptr: the real system calls
+  size_t max_problems = 100;
+};
+
+// On success, *report holds one line per table ("FILE: R rows into
+// SPLIT, N values changed") and the notes. On failure the status's message
+// lists the problems, one per line, and ends with "No split was changed."
+// (or the replacement's own failure when the renaming failed).
+Status RunImport(const ImportJob& job, std::vector<std::string>* report);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_TABLES_IMPORT_RUN_H

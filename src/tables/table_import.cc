@@ -1,0 +1,256 @@
+#include "tables/table_import.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "construct/field_text.h"
+#include "construct/table_fields.h"
+#include "platform/convert.h"
+#include "tables/value_parser.h"
+
+namespace kestrin {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Stripped(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The export writes bytes 80..FF of names as the UTF-8 form of their
+// Latin-1 characters.
+std::string Latin1AsUtf8(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// The same text, as the export wrote it or as its raw bytes.
+bool SameText(std::string_view cell, std::string_view value) {
+  return cell == value || cell == Latin1AsUtf8(value);
+}
+
+std::string RowText(uint64_t r) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(r));
+  return text;
+}
+
+}  // namespace
+
+TableImport::TableImport(const SplitInfo& split, int32_t row_length, ByteReader old_data, const LineList* strings,
+                         std::vector<TableProblem>* problems)
+    : split_(split),
+      fields_(TableFields(split)),
+      row_length_(row_length),
+      row_bytes_(row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0),
+      rows_(row_length > 0 ? (old_data.size() / 2) / static_cast<uint64_t>(row_length) : 0),
+      old_(old_data),
+      data_(old_data.data(), old_data.data() + old_data.size()),
+      strings_(strings),
+      problems_(problems) {}
+
+bool TableImport::Columns(const std::vector<std::string>& names, uint64_t line) {
+  header_line_ = line;
+  columns_.assign(names.size(), nullptr);
+  std::vector<bool> seen(fields_.size(), false);
+  const size_t problems_before = problems_->size();
+  for (size_t c = 0; c < names.size(); ++c) {
+    const std::string_view name = Stripped(names[c]);
+    size_t f = 0;
+    while (f < fields_.size() && name != fields_[f]->name) ++f;
+    if (f == fields_.size()) {
+      const std::string table = TableName(split_);
+      problems_->push_back(ProblemWithoutValue(
+          line, std::string(name),
+          name.find(';') != std::string_view::npos
+              ? "unknown column: the values seem to be separated by ';'; save the file with ',' between values"
+              : "unknown column: table " + table + " has no field of that name"));
+    } else if (seen[f]) {
+      problems_->push_back(ProblemWithoutValue(line, std::string(name), "repeated column"));
+    } else {
+      seen[f] = true;
+      columns_[c] = fields_[f];
+    }
+  }
+  for (size_t f = 0; f < fields_.size(); ++f) {
+    if (!seen[f] && !IsDerived(*fields_[f])) {
+      problems_->push_back(
+          ProblemWithoutValue(line, fields_[f]->name, "column missing: only derived columns may be left out"));
+    }
+  }
+  return problems_->size() == problems_before;
+}
+
+bool TableImport::Writable(const Field& field, uint64_t row_start) const {
+  const uint64_t end = static_cast<uint64_t>(field.offset) + static_cast<uint64_t>(WidthBytes(field.width));
+  return end <= row_bytes_ && row_start + end <= old_.size();
+}
+
+void TableImport::Write(const Field& field, uint64_t row_start, int64_t value) {
+  const uint64_t bits = static_cast<uint64_t>(value);
+  uint8_t* at = data_.data() + row_start + static_cast<uint64_t>(field.offset);
+  for (int i = 0; i < WidthBytes(field.width); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+void TableImport::Stored(const Field& field, const std::string& cell, uint64_t line, uint64_t row_start) {
+  const std::string_view text = Stripped(cell);
+  RowView old_view;
+  old_view.row = old_.From(static_cast<size_t>(row_start));
+  const int64_t old_value = StoredValue(field, old_view);
+  int64_t value = 0;
+  if (!ParseValueText(field, text, &value).ok() || value != old_value) {
+    // A changed value: read again knowing the exported text, so that a code
+    // a spreadsheet turned into a number is never taken as other digits.
+    old_text_.clear();
+    AppendValueText(field, old_view, &old_text_);
+    Status status = ParseValueText(field, text, old_text_, &value);
+    if (!status.ok()) {
+      problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
+      return;
+    }
+  }
+  if (value == old_value) return;
+  if (!Writable(field, row_start)) {
+    const int holding = RowLengthHolding(field);
+    problems_->push_back(Problem(
+        line, field.name, std::string(text),
+        static_cast<uint64_t>(holding) > static_cast<uint64_t>(row_length_)
+            ? "can't be written: the field lies beyond the row's " + std::to_string(row_length_) +
+                  " words (the row length of split " + std::to_string(split_.number) + " would have to be " +
+                  std::to_string(holding) + ")"
+            : "can't be written: the field lies beyond the end of the split"));
+    return;
+  }
+  Write(field, row_start, value);
+  ++changed_;
+}
+
+void TableImport::Derived(const Field& field, const std::string& cell, uint64_t line, uint64_t r,
+                          uint64_t row_start) {
+  const std::string_view text = Stripped(cell);
+  RowView old_view, new_view;
+  old_view.row = old_.From(static_cast<size_t>(row_start));
+  old_view.number = r;
+  old_view.strings = strings_;
+  new_view = old_view;
+  new_view.row = ByteReader(data_.data(), data_.size()).From(static_cast<size_t>(row_start));
+
+  if (field.shown == Shown::kRowNumber) {
+    int64_t value = 0;
+    const std::string expected = RowText(r);
+    Status status = ParseValueText(field, text, expected, &value);
+    if (!status.ok()) {
+      problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
+    } else if (static_cast<uint64_t>(value) != r) {
+      problems_->push_back(Problem(line, field.name, std::string(text),
+                                   "not the row of this line (" + expected +
+                                       "): rows can't be moved, added or removed; sort the table by row"));
+    }
+    return;
+  }
+
+  bool same = false;
+  std::string why;
+  if (field.shown == Shown::kName) {
+    if (strings_ == nullptr) {
+      names_unchecked_ = true;
+      return;
+    }
+    same = SameText(text, Trim(NameOf(field, old_view))) || SameText(text, Trim(NameOf(field, new_view)));
+  } else if (field.shown == Shown::kDisplacement) {
+    old_text_ = ValueText(field, old_view);
+    new_text_ = ValueText(field, new_view);
+    same = text == old_text_ || text == new_text_;
+  } else {
+    int64_t value = 0;
+    Status status = ParseValueText(field, text, &value);
+    if (!status.ok()) {
+      problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
+      return;
+    }
+    same = value == ShownInteger(field, old_view) || value == ShownInteger(field, new_view);
+  }
+  if (same) return;
+
+  const Field* source = nullptr;
+  for (const Field* f : fields_) {
+    if (field.source != nullptr && std::strcmp(f->name, field.source) == 0) source = f;
+  }
+  const bool source_changed = source != nullptr && StoredValue(*source, old_view) != StoredValue(*source, new_view);
+  const std::string source_name = source != nullptr ? source->name : "its stored field";
+  if (source_changed) {
+    problems_->push_back(Problem(line, field.name, std::string(text),
+                                 "doesn't match the new " + source_name + ", which shows as '" +
+                                     ValueText(field, new_view) + "'"));
+  } else {
+    problems_->push_back(Problem(line, field.name, std::string(text),
+                                 "changed while " + source_name +
+                                     " was not: derived values are not imported; change " + source_name));
+  }
+}
+
+void TableImport::Row(uint64_t line, const std::vector<std::string>& values, const std::vector<uint8_t>* present) {
+  const uint64_t r = seen_++;
+  if (r >= rows_) {
+    if (r == rows_) first_extra_line_ = line;
+    return;
+  }
+  if (present == nullptr && values.size() != columns_.size()) {
+    const bool fewer = values.size() < columns_.size();
+    const size_t at = fewer ? values.size() : columns_.size();
+    const Field* field = at < columns_.size() ? columns_[at] : nullptr;
+    problems_->push_back(ProblemWithoutValue(
+        line, field != nullptr ? field->name : "",
+        "the line has " + std::to_string(values.size()) + " values, the header " + std::to_string(columns_.size()) +
+            (fewer ? "" : ": a comma too many, or a value with a comma that lacks its quotes")));
+    return;
+  }
+  const uint64_t row_start = r * row_bytes_;
+  const size_t count = values.size() < columns_.size() ? values.size() : columns_.size();
+  // Stored values first: the derived ones are compared with the new bytes.
+  for (size_t c = 0; c < count; ++c) {
+    const Field* field = columns_[c];
+    if (field == nullptr || IsDerived(*field)) continue;
+    if (present != nullptr && (c >= present->size() || !(*present)[c])) {
+      problems_->push_back(ProblemWithoutValue(line, field->name, "missing in this row"));
+      continue;
+    }
+    Stored(*field, values[c], line, row_start);
+  }
+  for (size_t c = 0; c < count; ++c) {
+    const Field* field = columns_[c];
+    if (field == nullptr || !IsDerived(*field)) continue;
+    if (present != nullptr && (c >= present->size() || !(*present)[c])) continue;
+    Derived(*field, values[c], line, r, row_start);
+  }
+}
+
+void TableImport::Skip(uint64_t line) {
+  if (seen_++ == rows_) first_extra_line_ = line;
+}
+
+void TableImport::End(uint64_t line) {
+  if (seen_ == rows_) return;
+  const std::string words = std::to_string(row_length_);
+  char split_name[32];
+  std::snprintf(split_name, sizeof split_name, "%02d.d", split_.number);
+  problems_->push_back(ProblemWithoutValue(
+      seen_ > rows_ ? first_extra_line_ : (line > header_line_ ? line : header_line_), "",
+      "the table has " + std::to_string(seen_) + " rows, the split " + split_name + " " + std::to_string(rows_) +
+          " rows of " + words + " words: rows can't be added or removed (or the row length in the settings differs "
+          "from the export's)"));
+}
+
+}  // namespace kestrin

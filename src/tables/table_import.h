@@ -1,0 +1,79 @@
+// One table's rows checked against its split and applied to a copy of it.
+//
+// The reader of the table file hands over the column names, then the rows
+// one by one, then the end. Each row's stored values are parsed and written
+// into the copy at their fields' places; its derived values are compared
+// with what the old and the new bytes show. Every problem goes to the
+// table's problem list; the copy is only usable when there is none.
+#ifndef KESTRIN_TABLES_TABLE_IMPORT_H
+#define KESTRIN_TABLES_TABLE_IMPORT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "construct/field.h"
+#include "construct/split_table.h"
+#include "platform/byte_reader.h"
+#include "platform/line_list.h"
+#include "tables/table_problem.h"
+
+namespace kestrin {
+
+class TableImport {
+ public:
+  // old_data: the split as it is; row_length in words. strings may be null:
+  // name columns are then not compared.
+  TableImport(const SplitInfo& split, int32_t row_length, ByteReader old_data, const LineList* strings,
+              std::vector<TableProblem>* problems);
+
+  // The header: matches each column to its field. Unknown, repeated and
+  // missing stored columns are problems; false when there is one (the
+  // rows can't be read then).
+  bool Columns(const std::vector<std::string>& names, uint64_t line);
+
+  // One row: values[i] is the text of column i; present[i] says whether the
+  // row has it (null: every column, the CSV case; a CSV line with a
+  // different number of values is a problem of its own).
+  void Row(uint64_t line, const std::vector<std::string>& values, const std::vector<uint8_t>* present);
+
+  // A row that can't be read: it only keeps the rows after it in place.
+  void Skip(uint64_t line);
+
+  // After the last row; line is the file's last line.
+  void End(uint64_t line);
+
+  const std::vector<uint8_t>& data() const { return data_; }
+  uint64_t rows() const { return rows_; }
+  uint64_t changed() const { return changed_; }
+  bool names_unchecked() const { return names_unchecked_; }
+
+ private:
+  void Stored(const Field& field, const std::string& text, uint64_t line, uint64_t row_start);
+  void Derived(const Field& field, const std::string& text, uint64_t line, uint64_t r, uint64_t row_start);
+  bool Writable(const Field& field, uint64_t row_start) const;
+  void Write(const Field& field, uint64_t row_start, int64_t value);
+
+  const SplitInfo& split_;
+  std::vector<const Field*> fields_;
+  int32_t row_length_;
+  uint64_t row_bytes_;
+  uint64_t rows_;
+  ByteReader old_;
+  std::vector<uint8_t> data_;
+  const LineList* strings_;
+  std::vector<TableProblem>* problems_;
+
+  std::vector<const Field*> columns_;  // the field of each column; null: unknown or repeated
+  uint64_t header_line_ = 0;
+  uint64_t seen_ = 0;                  // rows handed over
+  uint64_t first_extra_line_ = 0;
+  uint64_t changed_ = 0;
+  bool names_unchecked_ = false;
+  std::string old_text_;  // scratch
+  std::string new_text_;
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_TABLES_TABLE_IMPORT_H

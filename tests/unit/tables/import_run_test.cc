@@ -1,0 +1,606 @@
+// The import run: tables as the export writes them go back into their
+// splits byte for byte; an edited cell changes exactly its field's bytes;
+// every refusal is listed with its place and reason and leaves every split
+// as it was, as does a failure of any write or rename.
+#include "tables/import_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "construct/field_text.h"
+#include "construct/split_table.h"
+#include "construct/table_fields.h"
+#include "support/temp_dir.h"
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::map<std::string, std::string> Listing(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] =
+        entry.is_symlink() ? "<link>" : ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+std::string Latin1AsUtf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// The table of a split as the export writes it in CSV.
+std::string ExportCsv(int number, int row_length, const Bytes& split, const LineList* strings = nullptr) {
+  const SplitInfo& info = *FindSplit(number);
+  const std::vector<const Field*> fields = TableFields(info);
+  std::string csv;
+  for (size_t i = 0; i < fields.size(); ++i) csv += (i ? "," : "") + std::string(fields[i]->name);
+  csv += "\r\n";
+  const ByteReader data(split.data(), split.size());
+  const size_t rows = (split.size() / 2) / static_cast<size_t>(row_length);
+  for (size_t r = 0; r < rows; ++r) {
+    RowView view;
+    view.row = data.From(r * 2 * static_cast<size_t>(row_length));
+    view.number = r;
+    view.strings = strings;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      std::string text = Latin1AsUtf8(ValueText(*fields[i], view));
+      if (text.find_first_of(",\"\r\n") != std::string::npos) {
+        std::string quoted = "\"";
+        for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        text = quoted + "\"";
+      }
+      csv += (i ? "," : "") + text;
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+// The table of a split as the export writes it in JSON (the field list
+// shortened: the import doesn't read it).
+std::string ExportJson(int number, int row_length, const Bytes& split, const LineList* strings = nullptr) {
+  const SplitInfo& info = *FindSplit(number);
+  const std::vector<const Field*> fields = TableFields(info);
+  std::string json = "{\n  \"split\": " + std::to_string(number) + ",\n  \"table\": \"" + TableName(info) +
+                     "\",\n  \"row_length\": " + std::to_string(row_length) +
+                     ",\n  \"fields\": [],\n  \"rows\": [\n";
+  const ByteReader data(split.data(), split.size());
+  const size_t rows = (split.size() / 2) / static_cast<size_t>(row_length);
+  for (size_t r = 0; r < rows; ++r) {
+    RowView view;
+    view.row = data.From(r * 2 * static_cast<size_t>(row_length));
+    view.number = r;
+    view.strings = strings;
+    json += "    {";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const std::string text = Latin1AsUtf8(ValueText(*fields[i], view));
+      json += (i ? ", \"" : "\"") + std::string(fields[i]->name) + "\": ";
+      json += IsNumericValue(*fields[i]) ? text : "\"" + text + "\"";
+    }
+    json += r + 1 < rows ? "},\n" : "}\n";
+  }
+  return json + "  ]\n}\n";
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end = "\r\n") {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t next; (next = text.find(end, at)) != std::string::npos; at = next + end.size()) {
+    lines.push_back(text.substr(at, next - at));
+  }
+  if (at < text.size()) lines.push_back(text.substr(at));
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t at = 0;
+  for (size_t next; (next = line.find(',', at)) != std::string::npos; at = next + 1) {
+    cells.push_back(line.substr(at, next - at));
+  }
+  cells.push_back(line.substr(at));
+  return cells;
+}
+
+// The CSV with the cell of column in data row (0 = the first after the
+// header) set to text. The fixtures' cells hold no commas.
+std::string WithCell(const std::string& csv, size_t row, const std::string& column, const std::string& text) {
+  std::vector<std::string> lines = Lines(csv);
+  const std::vector<std::string> header = Cells(lines[0]);
+  std::vector<std::string> cells = Cells(lines[row + 1]);
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (header[i] == column) cells[i] = text;
+  }
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + cells[i];
+  lines[row + 1] = line;
+  return Joined(lines);
+}
+
+std::string CellOf(const std::string& csv, size_t row, const std::string& column) {
+  const std::vector<std::string> lines = Lines(csv);
+  const std::vector<std::string> header = Cells(lines[0]);
+  const std::vector<std::string> cells = Cells(lines[row + 1]);
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (header[i] == column) return cells[i];
+  }
+  return "?";
+}
+
+// Split 5 (weight reduction, value column): 3 rows of 6 words.
+//   0 word0, 2 word1, 4 value (int32, thousandths), 8 wr (word, tenths),
+//   10 ofs0A (byte), 11 state (byte)
+Bytes WeightSplit() {
+  Bytes b;
+  const uint8_t rows[3][12] = {
+      {0x00, 0x05, 0x00, 0x00, 0x50, 0xC3, 0x00, 0x00, 0x30, 0x00, 0x02, 0x01},
+      {0x01, 0x05, 0x00, 0x00, 0xBC, 0x34, 0x00, 0x00, 0xE8, 0x03, 0xFF, 0x02},
+      {0x05, 0x1E, 0x05, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x03},
+  };
+  for (const auto& row : rows) b.insert(b.end(), row, row + 12);
+  b.push_back(0x77);  // an odd byte behind the last row stays as it is
+  return b;
+}
+
+// Split 7 (engines): 2 rows of 28 words. Names at 4, 6, 8; displacement
+// code at 44; ps at 46; rpm/10 at 48; torque at 50; text at 52; 54 a byte.
+Bytes EngineSplit() {
+  Bytes b(2 * 56, 0);
+  auto word = [&](size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  for (size_t r = 0; r < 2; ++r) {
+    const size_t s = r * 56;
+    word(s + 0, static_cast<uint16_t>(0x0700 + r));
+    word(s + 4, static_cast<uint16_t>(1 + r));
+    word(s + 6, 3);
+    word(s + 8, 4);
+    word(s + 44, static_cast<uint16_t>(1796 + r));
+    word(s + 46, static_cast<uint16_t>(140 + 10 * r));
+    word(s + 48, 640);
+    word(s + 50, 172);
+    word(s + 52, 5);
+    b[s + 54] = 30;
+  }
+  return b;
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    splits = dir.path() + "splits/";
+    fs::create_directories(splits);
+    WriteFile(splits + "05.d", WeightSplit());
+    WriteFile(splits + "07.d", EngineSplit());
+    strings.SetText("Alpha\r\nBeta\r\nGamma\r\nDelta\r\nEps\xE9lon\r\n High revs \r\n");
+    weight_csv = ExportCsv(5, 6, WeightSplit());
+    engine_csv = ExportCsv(7, 28, EngineSplit(), &strings);
+  }
+
+  // Writes each (name, text) as a table file and imports them all.
+  Status Import(const std::vector<std::pair<std::string, std::string>>& tables, FileOps* ops = nullptr,
+                size_t max_problems = 100) {
+    ImportJob job;
+    for (const auto& [name, text] : tables) {
+      WriteFile(dir / name, text);
+      job.tables.push_back(dir / name);
+    }
+    job.splits_folder = splits;
+    job.row_lengths = [this](int n, int32_t* length) {
+      *length = n == 7 ? 28 : n == 5 ? weight_row_length : 6;
+      return Status::Ok();
+    };
+    job.strings = with_strings ? &strings : nullptr;
+    job.file_ops = ops;
+    job.max_problems = max_problems;
+    report.clear();
+    return RunImport(job, &report);
+  }
+
+  // The import fails with exactly these problem lines, and no file in the
+  // splits' folder changed.
+  void ExpectRefused(const std::vector<std::pair<std::string, std::string>>& tables,
+                     const std::vector<std::string>& problems) {
+    const auto before = Listing(splits);
+    const Status status = Import(tables);
+    ASSERT_FALSE(status.ok());
+    std::vector<std::string> expected;
+    for (const std::string& p : problems) expected.push_back(p);
+    expected.push_back("No split was changed.");
+    EXPECT_EQ(Lines(status.message(), "\n"), expected);
+    EXPECT_EQ(Listing(splits), before);
+  }
+
+  TempDir dir;
+  std::string splits;
+  LineList strings;
+  bool with_strings = true;
+  int weight_row_length = 6;
+  std::string weight_csv, engine_csv;
+  std::vector<std::string> report;
+};
+
+TEST_F(ImportTest, AnUneditedTableLeavesItsSplitByteForByte) {
+  const auto before = Listing(splits);
+  ASSERT_TRUE(Import({{"_wr.csv", weight_csv}, {"_engine.csv", engine_csv}}).ok());
+  EXPECT_EQ(Listing(splits), before);
+  EXPECT_EQ(report, (std::vector<std::string>{dir / "_wr.csv: 3 rows into " + splits + "05.d, 0 values changed",
+                                              dir / "_engine.csv: 2 rows into " + splits + "07.d, 0 values changed"}));
+}
+
+// Each edit changes the bytes of its field in its row, and nothing else.
+TEST_F(ImportTest, AnEditedCellChangesExactlyItsFieldsBytes) {
+  struct Edit {
+    size_t row;
+    const char* column;
+    const char* text;
+    size_t at;       // first byte of the field in the split
+    Bytes bytes;     // its new bytes
+  };
+  const Edit edits[] = {
+      {0, "state", "9", 11, {0x09}},
+      {1, "wr", "12.5", 12 + 8, {0x7D, 0x00}},
+      {2, "value", "-1.5", 24 + 4, {0x24, 0xFA, 0xFF, 0xFF}},
+      {2, "word1", "abcd", 24 + 2, {0xCD, 0xAB}},
+      {1, "ofs0A", "0", 12 + 10, {0x00}},
+  };
+  for (const Edit& e : edits) {
+    WriteFile(splits + "05.d", WeightSplit());
+    ASSERT_TRUE(Import({{"_wr.csv", WithCell(weight_csv, e.row, e.column, e.text)}}).ok()) << e.column;
+    Bytes expected = WeightSplit();
+    std::copy(e.bytes.begin(), e.bytes.end(), expected.begin() + static_cast<long>(e.at));
+    const std::string got = ReadFile(splits + "05.d");
+    EXPECT_EQ(Bytes(got.begin(), got.end()), expected) << e.column;
+    EXPECT_EQ(report[0], dir / "_wr.csv: 3 rows into " + splits + "05.d, 1 value changed");
+  }
+}
+
+// What a spreadsheet makes of the file: a byte order mark, LF line ends,
+// columns in another order, derived columns left out, hexadecimal digits in
+// lower case or without their zeros, decimals with other trailing zeros,
+// blanks around values, quotes around plain values.
+TEST_F(ImportTest, TakesWhatASpreadsheetMakesOfTheFile) {
+  std::vector<std::string> lines = Lines(weight_csv);
+  std::vector<std::vector<std::string>> table;
+  for (const std::string& line : lines) table.push_back(Cells(line));
+  // Column order reversed, "row" (derived) dropped.
+  std::string text = "\xEF\xBB\xBF";
+  for (const auto& cells : table) {
+    std::vector<std::string> out;
+    for (size_t i = cells.size(); i-- > 1;) out.push_back(cells[i]);
+    for (size_t i = 0; i < out.size(); ++i) text += (i ? "," : "") + out[i];
+    text += "\n";
+  }
+  // Header: state,ofs0A,wr,value,word1,word0
+  text = "\xEF\xBB\xBF" "state,ofs0A,wr,value,word1,word0\n"
+         "1,2,4.80,50.000,0,500\n"
+         " 2 ,255,100.0000,13.5,\"0000\",501\n"
+         "3,0,6553.5,-0.0010,05,1e05\n";
+  const auto before = Listing(splits);
+  const Status status = Import({{"_wr.csv", text}});
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(Listing(splits), before);
+  EXPECT_EQ(report[0], dir / "_wr.csv: 3 rows into " + splits + "05.d, 0 values changed");
+}
+
+TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
+  const std::string f = dir / "_wr.csv";
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> problems;
+  };
+  const std::string words = weight_csv;
+  std::vector<std::string> lines = Lines(words);
+  const Case cases[] = {
+      {"not a number", WithCell(words, 0, "state", "x1"), {f + ":2: state: 'x1' not a number"}},
+      {"out of range", WithCell(words, 1, "state", "256"), {f + ":3: state: '256' out of range (0 to 255)"}},
+      {"not on the scale", WithCell(words, 0, "wr", "35.55"),
+       {f + ":2: wr: '35.55' not on the field's scale (steps of 0.1)"}},
+      {"exponent form", WithCell(words, 2, "value", "1E+05"),
+       {f + ":4: value: '1E+05' a number in exponent form: a spreadsheet probably shortened it; give the column a "
+            "plain number format"}},
+      {"a code turned into a number", WithCell(words, 2, "word0", "100000"),
+       {f + ":4: word0: '100000' probably the code 1E05, read by a spreadsheet as the number 100000; format the "
+            "column as text and enter 1E05 again"}},
+      {"every problem of the file", WithCell(WithCell(words, 0, "state", ""), 2, "ofs0A", "-1"),
+       {f + ":2: state: '' empty", f + ":4: ofs0A: '-1' out of range (0 to 255)"}},
+      {"row changed", WithCell(words, 1, "row", "0002"),
+       {f + ":3: row: '0002' not the row of this line (0001): rows can't be moved, added or removed; sort the "
+            "table by row"}},
+      {"a row too few", Joined({lines[0], lines[1], lines[2]}),
+       {f + ":3: the table has 2 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
+            "row length in the settings differs from the export's)"}},
+      {"a row too many", Joined({lines[0], lines[1], lines[2], lines[3], lines[3]}),
+       {f + ":5: the table has 4 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
+            "row length in the settings differs from the export's)"}},
+      {"unknown column", "row,word0,word1,value,wr,ofs0A,state,extra\r\n",
+       {f + ":1: extra: unknown column: table wr has no field of that name"}},
+      {"semicolons", "row;word0;word1;value;wr;ofs0A;state\r\n",
+       {f + ":1: row;word0;word1;value;wr;ofs0A;state: unknown column: the values seem to be separated by ';'; save "
+            "the file with ',' between values",
+        f + ":1: word0: column missing: only derived columns may be left out",
+        f + ":1: word1: column missing: only derived columns may be left out",
+        f + ":1: value: column missing: only derived columns may be left out",
+        f + ":1: state: column missing: only derived columns may be left out",
+        f + ":1: wr: column missing: only derived columns may be left out",
+        f + ":1: ofs0A: column missing: only derived columns may be left out"}},
+      {"repeated column", "row,word0,word1,value,wr,ofs0A,state,wr\r\n", {f + ":1: wr: repeated column"}},
+      {"missing stored column", "row,word0,word1,value,wr,ofs0A\r\n",
+       {f + ":1: state: column missing: only derived columns may be left out"}},
+      {"broken quote", Joined({lines[0], lines[1], "\"0001\"x," + lines[2].substr(5), lines[3]}),
+       {f + ":3: broken quote: text after a closing quote"}},
+      {"quote never closed", Joined({lines[0], lines[1], lines[2], "\"0002," + lines[3].substr(5)}),
+       {f + ":4: broken quote: a quote opened here is never closed"}},
+      {"a value too few", Joined({lines[0], lines[1], lines[2].substr(0, lines[2].rfind(',')), lines[3]}),
+       {f + ":3: ofs0A: the line has 6 values, the header 7"}},
+      {"a value too many", Joined({lines[0], lines[1], lines[2] + ",5", lines[3]}),
+       {f + ":3: the line has 8 values, the header 7: a comma too many, or a value with a comma that lacks its "
+            "quotes"}},
+      {"empty file", "", {f + ":1: empty: no header line"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused({{"_wr.csv", c.csv}}, c.problems);
+  }
+}
+
+TEST_F(ImportTest, TablesThatCantBeMatchedToASplit) {
+  ExpectRefused({{"susp edited.csv", weight_csv}},
+                {dir / "susp edited.csv: can't tell the table from the file name: give the name the export gave "
+                       "it (_susp.csv, __base.csv, ...), or a .json file"});
+  fs::remove(splits + "05.d");
+  ExpectRefused({{"_wr.csv", weight_csv}}, {dir / "_wr.csv: " + splits + "05.d - File Open Error"});
+}
+
+TEST_F(ImportTest, AProblemInOneTableKeepsEverySplit) {
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")},
+                 {"_wr.csv", WithCell(weight_csv, 0, "state", "300")}},
+                {dir / "_wr.csv:2: state: '300' out of range (0 to 255)"});
+  EXPECT_EQ(Listing(splits).count("07.d.kestrin-new"), 0u);
+}
+
+TEST_F(ImportTest, TheSameSplitTwiceIsRefused) {
+  fs::create_directories(dir / "other");
+  WriteFile(dir / "other/_wr.csv", weight_csv);
+  ImportJob job;
+  job.tables = {dir / "other/_wr.csv"};
+  ExpectRefused({{"_wr.csv", weight_csv}, {"other/_wr.csv", weight_csv}},
+                {dir / "other/_wr.csv: split 05.d is imported from " + dir / "_wr.csv already"});
+}
+
+TEST_F(ImportTest, JsonTablesGoBackAsWell) {
+  const std::string json = ExportJson(5, 6, WeightSplit());
+  const auto before = Listing(splits);
+  ASSERT_TRUE(Import({{"weights.json", json}, {"_engine.json", ExportJson(7, 28, EngineSplit(), &strings)}}).ok());
+  EXPECT_EQ(Listing(splits), before);
+
+  // An edited number, written as a number with other trailing zeros.
+  std::string edited = json;
+  const std::string old_cell = "\"wr\": 4.8,";
+  ASSERT_NE(edited.find(old_cell), std::string::npos);
+  edited.replace(edited.find(old_cell), old_cell.size(), "\"wr\": 12.50,");
+  ASSERT_TRUE(Import({{"weights.json", edited}}).ok());
+  Bytes expected = WeightSplit();
+  expected[8] = 0x7D;
+  expected[9] = 0x00;
+  const std::string got = ReadFile(splits + "05.d");
+  EXPECT_EQ(Bytes(got.begin(), got.end()), expected);
+}
+
+TEST_F(ImportTest, JsonRefusals) {
+  WriteFile(splits + "05.d", WeightSplit());
+  const std::string f = dir / "t.json";
+  const std::string json = ExportJson(5, 6, WeightSplit());
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = json;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* name;
+    std::string json;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"other table", with("\"table\": \"wr\"", "\"table\": \"susp\""),
+       {f + ":3: table: 'susp' is not the table of split 5 (wr)"}},
+      {"not a split with a table", with("\"split\": 5", "\"split\": 3"),
+       {f + ":2: split: '3' not a split with a table"}},
+      {"no split", with("\"split\": 5,", ""),
+       {f + ":1: split: no split number: the table can't be matched to its split"}},
+      {"other row length", with("\"row_length\": 6", "\"row_length\": 7"),
+       {f + ":4: row_length: '7' differs from the settings' row length of split 5 (6 words): import with the "
+            "settings the table was exported with"}},
+      {"a key missing in a row", with("\"state\": 2", "\"x.state\": 2"),
+       {f + ":7: x.state: unknown column: table wr has no field of that name"}},
+      {"repeated key", with("\"state\": 2", "\"state\": 2, \"state\": 3"), {f + ":8: state: repeated column"}},
+      {"number refused", with("\"state\": 2", "\"state\": 2.5"), {f + ":8: state: '2.5' not a whole number"}},
+      {"string taken as text", with("\"state\": 2", "\"state\": \"x\""), {f + ":8: state: 'x' not a number"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused({{"t.json", c.json}}, c.problems);
+  }
+  // A stored key that some rows lack.
+  std::string text = json;
+  const size_t at = text.find(", \"state\": 2");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, std::string(", \"state\": 2").size());
+  ExpectRefused({{"t.json", text}}, {f + ":8: state: missing in this row"});
+}
+
+// Derived columns are never written: each must show the old value or the
+// one the row's new stored values give.
+TEST_F(ImportTest, DerivedColumnsMatchTheirStoredFields) {
+  const std::string f = dir / "_engine.csv";
+  ASSERT_EQ(CellOf(engine_csv, 0, "hp"), "138");
+  ASSERT_EQ(CellOf(engine_csv, 0, "name1"), "Beta");
+
+  // ps and hp changed together, or ps alone: taken.
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "Pwr", "150"), 0, "hp", "147")}}).ok());
+  WriteFile(splits + "07.d", EngineSplit());
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}}).ok());
+  WriteFile(splits + "07.d", EngineSplit());
+  // An index changed with its name following it.
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(WithCell(engine_csv, 1, "name1.idx", "0"), 1, "name1", "Alpha")}})
+                  .ok());
+  WriteFile(splits + "07.d", EngineSplit());
+
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 0, "hp", "200")}},
+                {f + ":2: hp: '200' changed while Pwr was not: derived values are not imported; change Pwr"});
+  ExpectRefused({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "Pwr", "150"), 0, "hp", "200")}},
+                {f + ":2: hp: '200' doesn't match the new Pwr, which shows as '147'"});
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 1, "name2", "Omega")}},
+                {f + ":3: name2: 'Omega' changed while name2.idx was not: derived values are not imported; change "
+                     "name2.idx"});
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 0, "displ", "2000cc")}},
+                {f + ":2: displ: '2000cc' changed while displ.code was not: derived values are not imported; "
+                     "change displ.code"});
+
+  // Names with bytes 80..FF, written as UTF-8 by the export or left as
+  // they are, both match.
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "name1.idx", "4"), 0, "name1",
+                                               "Eps\xC3\xA9lon")}})
+                  .ok());
+  WriteFile(splits + "07.d", EngineSplit());
+  ASSERT_TRUE(
+      Import({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "name1.idx", "4"), 0, "name1", "Eps\xE9lon")}}).ok());
+  WriteFile(splits + "07.d", EngineSplit());
+
+  // Without the string list the names can't be checked: the run says so.
+  with_strings = false;
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(engine_csv, 1, "name2", "Omega")}}).ok());
+  EXPECT_EQ(report.back(), f + ": names not checked: give --strings LIST to check them against the string list");
+}
+
+// A field that lies beyond the rows the settings give reads the next row's
+// bytes (or nothing); it can be left as it is, but not changed.
+TEST_F(ImportTest, AFieldBeyondItsRowCantBeChanged) {
+  weight_row_length = 5;  // rows of 10 bytes: ofs0A and state lie beyond
+  Bytes split = WeightSplit();
+  split.resize(36);
+  WriteFile(splits + "05.d", split);
+  const std::string csv = ExportCsv(5, 5, split);
+  ASSERT_TRUE(Import({{"_wr.csv", csv}}).ok());
+  ExpectRefused({{"_wr.csv", WithCell(csv, 1, "state", "7")}},
+                {dir / "_wr.csv:3: state: '7' can't be written: the field lies beyond the row's 5 words (the row "
+                       "length of split 5 would have to be 6)"});
+}
+
+TEST_F(ImportTest, TheListOfProblemsIsCapped) {
+  std::string csv = weight_csv;
+  for (size_t r = 0; r < 3; ++r) {
+    for (const char* column : {"word0", "word1", "value", "wr", "ofs0A", "state"}) csv = WithCell(csv, r, column, "?");
+  }
+  const Status status = Import({{"_wr.csv", csv}}, nullptr, 5);
+  const std::vector<std::string> lines = Lines(status.message(), "\n");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], dir / "_wr.csv:2: word0: '?' not hexadecimal digits");
+  EXPECT_EQ(lines[5], "... and 13 more problems");
+  EXPECT_EQ(lines[6], "No split was changed.");
+}
+
+// Real calls, except the one named: "create", "write", "finish" or
+// "rename" of the path given (for a rename, its source).
+class FailingOps : public FileOps {
+ public:
+  std::string op, path;
+
+  bool Create(OutputFile* file, const std::string& p) override {
+    current_ = p;
+    return !(op == "create" && p == path) && FileOps::Create(file, p);
+  }
+  bool Write(OutputFile* file, const void* data, size_t size) override {
+    return !(op == "write" && current_ == path) && FileOps::Write(file, data, size);
+  }
+  bool Finish(OutputFile* file) override {
+    const bool ok = FileOps::Finish(file);
+    return !(op == "finish" && current_ == path) && ok;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return !(op == "rename" && from == path) && FileOps::Rename(from, to);
+  }
+
+ private:
+  std::string current_;
+};
+
+// Two edited splits; any one step of writing them fails: both stay as they
+// were, and nothing is left beside them.
+TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
+  const std::string new05 = splits + "05.d.kestrin-new";
+  const std::string new07 = splits + "07.d.kestrin-new";
+  struct Case {
+    const char* op;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"create", new07, splits + "07.d - File Creation Error\nNo split was changed."},
+      {"write", new05, splits + "05.d - File Write Error\nNo split was changed."},
+      {"finish", new07, splits + "07.d - File Write Error\nNo split was changed."},
+      {"rename", new05, splits + "05.d - File Rename Error"},
+      {"rename", new07, splits + "07.d - File Rename Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op + std::string(" ") + c.path);
+    const auto before = Listing(splits);
+    FailingOps ops;
+    ops.op = c.op;
+    ops.path = c.path;
+    const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
+                                  {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}},
+                                 &ops);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), c.message);
+    EXPECT_EQ(Listing(splits), before);
+  }
+}
+
+TEST_F(ImportTest, AFullDiskLeavesEverySplit) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_symlink("/dev/full", splits + "07.d.kestrin-new");
+  const auto before = Listing(splits);
+  const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
+                                {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}});
+  EXPECT_EQ(status.message(), splits + "07.d - File Write Error\nNo split was changed.");
+  auto after = Listing(splits);
+  EXPECT_EQ(after, [&] {
+    auto expected = before;
+    expected.erase("07.d.kestrin-new");
+    return expected;
+  }());
+  fs::remove(splits + "07.d.kestrin-new");
+}
+
+}  // namespace
+}  // namespace kestrin
