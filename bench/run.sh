@@ -2,7 +2,7 @@
 # Benchmarks of kestrin-cli against plain tools that write the same number of
 # bytes; prints a comparison table. Not part of ./test.
 #
-#   bench/run.sh [split|construct|all]     (default: all)
+#   bench/run.sh [split|construct|import|all]     (default: all)
 #
 # split:     a generated 64 MiB container at 6 words per row; kestrin-cli split
 #            against dd writing as many bytes (pieces plus dumps) from
@@ -12,6 +12,9 @@
 #            category splits; rows per second, the time ratio of the doubled
 #            run (<= 2.2), peak memory against the largest split + 16 MiB, and
 #            the ratio to dd writing the same output bytes.
+# import:    the construct benchmark's splits with 200 000 rows, exported as
+#            CSV and imported back without edits (every split is written
+#            anew); against dd writing the splits' bytes. Target: <= 3 x dd.
 #
 # Environment: RUNS (timed runs per command, default 5, after one warm-up),
 # BENCH_DIR (work folder, default build-bench/work; needs about 2 GB).
@@ -22,7 +25,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 what=${1:-all}
-case "$what" in split | construct | all) ;; *) echo "usage: bench/run.sh [split|construct|all]" >&2; exit 2 ;; esac
+case "$what" in split | construct | import | all) ;; *) echo "usage: bench/run.sh [split|construct|import|all]" >&2; exit 2 ;; esac
 runs=${RUNS:-5}
 
 bash scripts/deps.sh base bench >/dev/null
@@ -85,6 +88,34 @@ row() { printf '  %-44s %9s %9s %10s\n' "$@"; }
 verdict() { awk -v x="$1" -v lim="$2" 'BEGIN { print ((x ~ /^[0-9.]+$/ && x + 0 <= lim + 0) ? "ok" : "MISSED") }'; }
 dd_cmd() { echo "dd if=/dev/zero of='$work/dd.bin' bs=1M count=$1 iflag=count_bytes status=none"; }
 bytes_in() { find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+
+# The import case: its own function, run by "import" and "all".
+bench_import() {
+  echo
+  if ! "$cli" export --help >/dev/null 2>&1 || ! "$cli" import --help >/dev/null 2>&1; then
+    echo "import: this kestrin-cli lacks the export or import action; skipped"
+    return
+  fi
+  rm -f "$work/times"
+  local data=$work/splits200000 tables=$work/tables200000
+  [ -f "$data/31.d" ] || "$build/bench/make_bench_splits" "$data" 200000
+  rm -rf "$tables"
+  "$cli" export "$data/31.d" --strings "$data/list.txt" --out "$tables" --settings "$data/Kestrin.ini" >/dev/null
+  local cmd="'$cli' import '$tables'/*.csv --splits '$data' --strings '$data/list.txt' --settings '$data/Kestrin.ini'"
+  local split_bytes table_bytes
+  split_bytes=$(find "$data" -name '*.d' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+  table_bytes=$(bytes_in "$tables")
+  pair import "$cmd" ddi "$(dd_cmd "$split_bytes")"
+  local i_wall i_cpu i_peak d_wall d_cpu d_peak r
+  read -r i_wall i_cpu i_peak <<<"$(stats import)"
+  read -r d_wall d_cpu d_peak <<<"$(stats ddi)"
+  r=$(ratio import ddi wall)
+  echo "import: the 26 tables of the 200 000-row splits ($table_bytes bytes of CSV) into $split_bytes bytes of splits"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "kestrin-cli import, no edits" "$i_wall" "$i_cpu" "$i_peak"
+  row "dd, the splits' bytes" "$d_wall" "$d_cpu" "$d_peak"
+  echo "  import / dd: wall $r (target <= 3: $(verdict "$r" 3)), cpu $(ratio import ddi cpu)"
+}
 
 echo "Benchmarks: $runs timed runs per command after one warm-up; medians; work folder $work"
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -156,3 +187,5 @@ if [ "$what" = construct ] || [ "$what" = all ]; then
   echo "  construct / dd: wall $(ratio c200000 dd200000 wall) (200 000), $(ratio c400000 dd400000 wall) (400 000)"
   echo "  peak memory: $a_peak MiB (limit: largest split $largest + 16 MiB: $(verdict "$a_peak" "$(awk -v m="$largest" 'BEGIN { print m + 16 }')")), $b_peak MiB at 400 000 (limit $largest2 + 16: $(verdict "$b_peak" "$(awk -v m="$largest2" 'BEGIN { print m + 16 }')"))"
 fi
+
+if [ "$what" = import ] || [ "$what" = all ]; then bench_import; fi

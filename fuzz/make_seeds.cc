@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "construct/field_text.h"
 #include "construct/split_table.h"
+#include "construct/table_fields.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
@@ -95,6 +97,44 @@ Bytes ConstructInput(int32_t row_length, uint8_t selector, const std::string& st
   PutU16(&b, static_cast<uint16_t>(strings.size()));
   b.insert(b.end(), strings.begin(), strings.end());
   Append(&b, split);
+  return b;
+}
+
+// The table reader's input: a selector byte (0: CSV, 1: JSON) and the
+// table of split 19 as the export writes it, for the split the fuzz target
+// imports into (two rows of 38 words, byte i = i * 7 + 3).
+Bytes TableSeed(bool json) {
+  Bytes split(2 * 2 * 38);
+  for (size_t i = 0; i < split.size(); ++i) split[i] = static_cast<uint8_t>((i * 7 + 3) & 0xFF);
+  const kestrin::SplitInfo& info = *kestrin::FindSplit(19);
+  const std::vector<const kestrin::Field*> fields = kestrin::TableFields(info);
+  std::string text;
+  if (json) {
+    text = "{\n  \"split\": 19,\n  \"table\": \"susp\",\n  \"row_length\": 38,\n  \"fields\": [],\n  \"rows\": [\n";
+  } else {
+    for (size_t f = 0; f < fields.size(); ++f) text += (f ? "," : "") + std::string(fields[f]->name);
+    text += "\r\n";
+  }
+  const kestrin::ByteReader data(split.data(), split.size());
+  for (size_t r = 0; r < 2; ++r) {
+    kestrin::RowView view;
+    view.row = data.From(r * 76);
+    view.number = r;
+    if (json) text += "    {";
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const std::string value = kestrin::ValueText(*fields[f], view);
+      if (json) {
+        text += (f ? ", \"" : "\"") + std::string(fields[f]->name) + "\": ";
+        text += kestrin::IsNumericValue(*fields[f]) ? value : "\"" + value + "\"";
+      } else {
+        text += (f ? "," : "") + value;
+      }
+    }
+    text += json ? (r == 0 ? "},\n" : "}\n") : "\r\n";
+  }
+  if (json) text += "  ]\n}\n";
+  Bytes b = {static_cast<uint8_t>(json ? 1 : 0)};
+  b.insert(b.end(), text.begin(), text.end());
   return b;
 }
 
@@ -190,6 +230,16 @@ int main(int argc, char** argv) {
   ok &= Write(out / "construct", "split_7_40", ConstructInput(40, 5, names, Counting(240, 0)));
   ok &= Write(out / "construct", "split_31_40", ConstructInput(40, 25, names, Counting(160, 0x80)));
   ok &= Write(out / "construct", "short_rows_2", ConstructInput(2, 0xFF, names, Counting(40, 9)));
+
+  const Bytes csv_table = TableSeed(false);
+  const Bytes json_table = TableSeed(true);
+  ok &= Write(out / "table_reader", "susp_csv", csv_table);
+  ok &= Write(out / "table_reader", "susp_json", json_table);
+  ok &= Write(out / "table_reader", "quotes_and_bom",
+              Bytes{0, 0xEF, 0xBB, 0xBF, 'r', 'o', 'w', ',', '"', 'a', '"', '"', 'b', '"', '\n', '"', 'x', '\r', '\n',
+                    'y', '"', ',', '1', 'E', '+', '0', '5', '\r', '\n', '"', 'o', 'p', 'e', 'n'});
+  ok &= Write(out / "table_reader", "json_problems",
+              Text(std::string(1, '\1') + "{\"split\": 19, \"rows\": [{\"type\": 1, \"type\": [2]}, 7, {\"fSR.1\": 1e5}]}"));
 
   if (argc == 3 && !WriteSampleSeeds(out, argv[2])) {
     std::fprintf(stderr, "can't make seeds of the sample data set in %s\n", argv[2]);

@@ -1,0 +1,165 @@
+// kestrin-cli import end to end: the built program run on a folder of
+// splits and a table file made here, as a user runs it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+#ifndef KESTRIN_CLI
+#error "KESTRIN_CLI must name the kestrin-cli program"
+#endif
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Outcome {
+  int code = -1;  // exit code; -1 when the program did not end by itself
+  std::string out;
+  std::string err;
+};
+
+// Runs kestrin-cli with args in folder cwd and waits for it at most a minute.
+Outcome Cli(const std::string& cwd, const std::vector<std::string>& args) {
+  static int counter = 0;
+  const std::string capture = (fs::temp_directory_path() / ("kestrin-import-run-" + std::to_string(getpid()) + "-" +
+                                                            std::to_string(counter++)))
+                                  .string();
+  Outcome run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open((capture + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open((capture + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv = {const_cast<char*>(KESTRIN_CLI)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KESTRIN_CLI, argv.data());
+    _exit(127);
+  }
+  if (pid < 0) return run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "kestrin-cli did not end within a minute";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  run.out = ReadFile(capture + ".out");
+  run.err = ReadFile(capture + ".err");
+  fs::remove(capture + ".out");
+  fs::remove(capture + ".err");
+  return run;
+}
+
+std::map<std::string, std::string> Listing(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// Split 5 (weight reduction): rows of 6 words: word0, word1, the value in
+// thousandths (int32), wr in tenths (word), ofs0A and state (bytes).
+const uint8_t kWeights[] = {
+    0x00, 0x05, 0x00, 0x00, 0x50, 0xC3, 0x00, 0x00, 0x30, 0x00, 0x02, 0x01,  // row 0
+    0x01, 0x05, 0x00, 0x00, 0xBC, 0x34, 0x00, 0x00, 0xE8, 0x03, 0xFF, 0x02,  // row 1
+    0x07,                                                                    // a byte behind the rows
+};
+
+// The table as the export writes it.
+const char kWeightTable[] =
+    "row,word0,word1,value,state,wr,ofs0A\r\n"
+    "0000,0500,0000,50.000,1,4.8,2\r\n"
+    "0001,0501,0000,13.500,2,100.0,255\r\n";
+
+class ImportCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(splits);
+    WriteFile(splits + "/05.d", Bytes(std::begin(kWeights), std::end(kWeights)));
+    WriteFile(settings, std::string("[lengths]\r\n5=6\r\n"));
+  }
+
+  Outcome Import(const std::string& table_text) {
+    WriteFile(dir / "_wr.csv", table_text);
+    return Cli(dir.path(), {"import", "_wr.csv", "--splits", "splits", "--settings", settings});
+  }
+
+  TempDir dir;
+  std::string splits = dir / "splits";
+  std::string settings = dir / "Kestrin.ini";
+};
+
+TEST_F(ImportCliTest, AnUneditedTableLeavesTheSplit) {
+  const auto before = Listing(splits);
+  const Outcome run = Import(kWeightTable);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "_wr.csv: 2 rows into splits/05.d, 0 values changed\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Listing(splits), before);
+}
+
+TEST_F(ImportCliTest, AnEditedCellChangesItsBytesOnly) {
+  std::string table = kWeightTable;
+  table.replace(table.find("13.500,2,100.0"), 14, "13.500,2,12.5");
+  const Outcome run = Import(table);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "_wr.csv: 2 rows into splits/05.d, 1 value changed\n");
+  Bytes expected(std::begin(kWeights), std::end(kWeights));
+  expected[12 + 8] = 0x7D;
+  expected[12 + 9] = 0x00;
+  EXPECT_EQ(ReadFile(splits + "/05.d"), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(Listing(splits).size(), 1u) << "nothing is left beside the split";
+}
+
+TEST_F(ImportCliTest, ProblemsAreListedAndNothingChanges) {
+  std::string table = kWeightTable;
+  table.replace(table.find("4.8,2"), 5, "35.55,x");
+  const auto before = Listing(splits);
+  const Outcome run = Import(table);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "_wr.csv:2: wr: '35.55' not on the field's scale (steps of 0.1)\n"
+            "_wr.csv:2: ofs0A: 'x' not a number\n"
+            "No split was changed.\n");
+  EXPECT_EQ(Listing(splits), before);
+}
+
+TEST_F(ImportCliTest, Usage) {
+  EXPECT_EQ(Cli(dir.path(), {"import", "_wr.csv"}).code, 2) << "--splits is required";
+  EXPECT_EQ(Cli(dir.path(), {"import", "--splits", "splits"}).code, 2) << "a table is required";
+  const Outcome help = Cli(dir.path(), {"import", "--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--strings"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrin
