@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -160,6 +162,101 @@ TEST_F(ImportCliTest, Usage) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--strings"), std::string::npos);
 }
+
+#ifdef KESTRIN_SAMPLE_DIR
+// The sample data set split, exported and imported back: without edits
+// every split stays byte for byte (in both formats); one edited cell
+// changes exactly the bytes of its field, and construct shows the new value.
+class SampleRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string sample = KESTRIN_SAMPLE_DIR;
+    settings = sample + "Kestrin.ini";
+    Run({"split", sample + "gtmode_data.dat", "--out", "split", "--settings", settings});
+    Run({"strings", sample + "jpn_unistrdb.dat", "--out", "strings", "--settings", settings});
+    list = dir / "strings/jpn_unistrdb.dat.txt";
+  }
+  Outcome Run(const std::vector<std::string>& args) {
+    Outcome run = Cli(dir.path(), args);
+    EXPECT_EQ(run.code, 0) << args[0] << ": " << run.err;
+    return run;
+  }
+  std::vector<std::string> Tables(const std::string& folder) {
+    std::vector<std::string> tables;
+    for (const auto& [name, text] : Listing(dir / folder)) tables.push_back(folder + "/" + name);
+    return tables;
+  }
+
+  TempDir dir;
+  std::string settings, list;
+};
+
+TEST_F(SampleRoundTrip, ExportThenImportLeavesEverySplit) {
+  const auto before = Listing(dir / "split");
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    Run({"export", "split", "--strings", list, "--out", std::string("tables-") + format, "--format", format,
+         "--settings", settings});
+    std::vector<std::string> args = {"import"};
+    for (const std::string& t : Tables(std::string("tables-") + format)) args.push_back(t);
+    ASSERT_EQ(args.size(), 27u) << "a table per category split";
+    for (const std::string& a : {std::string("--splits"), std::string("split"), std::string("--strings"), list,
+                                 std::string("--settings"), settings}) {
+      args.push_back(a);
+    }
+    const Outcome run = Run(args);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 26);
+    EXPECT_EQ(run.out.find("names not checked"), std::string::npos);
+    EXPECT_EQ(Listing(dir / "split"), before);
+  }
+}
+
+TEST_F(SampleRoundTrip, OneEditedCellChangesItsFieldOnly) {
+  Run({"export", "split", "--strings", list, "--out", "tables", "--settings", settings});
+  const std::string table = ReadFile(dir / "tables/_engine.csv");
+  // Row 0's Pwr: the header names the column, the first row holds the value.
+  const size_t header_end = table.find("\r\n");
+  std::vector<std::string> header, row;
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t next; (next = line.find(',', at)) != std::string::npos; at = next + 1) out.push_back(line.substr(at, next - at));
+    out.push_back(line.substr(at));
+    return out;
+  };
+  header = cells(table.substr(0, header_end));
+  const size_t row_end = table.find("\r\n", header_end + 2);
+  row = cells(table.substr(header_end + 2, row_end - header_end - 2));
+  ASSERT_EQ(header.size(), row.size()) << "the first engine row holds no quoted comma";
+  size_t pwr = 0;
+  while (pwr < header.size() && header[pwr] != "Pwr") ++pwr;
+  ASSERT_LT(pwr, header.size());
+  const int old_ps = std::stoi(row[pwr]);
+  const int new_ps = old_ps == 321 ? 322 : 321;
+  row[pwr] = std::to_string(new_ps);
+  std::string line;
+  for (size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + row[i];
+  WriteFile(dir / "tables/_engine.csv", table.substr(0, header_end + 2) + line + table.substr(row_end));
+
+  const std::string old_split = ReadFile(dir / "split/07.d");
+  Run({"import", "tables/_engine.csv", "--splits", "split", "--strings", list, "--settings", settings});
+  const std::string new_split = ReadFile(dir / "split/07.d");
+  ASSERT_EQ(new_split.size(), old_split.size());
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < old_split.size(); ++i) {
+    if (old_split[i] != new_split[i]) changed.push_back(i);
+  }
+  // Pwr is the word at 46 of row 0.
+  EXPECT_EQ(static_cast<uint8_t>(new_split[46]) | (static_cast<uint8_t>(new_split[47]) << 8), new_ps);
+  for (size_t i : changed) EXPECT_TRUE(i == 46 || i == 47) << "byte " << i << " changed";
+
+  Run({"construct", "split/31.d", "--strings", list, "--out", "construct", "--settings", settings});
+  const std::string engines = ReadFile(dir / "construct/_engine.txt");
+  char shown[32];
+  std::snprintf(shown, sizeof shown, " Pwr%4dps", new_ps);
+  EXPECT_NE(engines.substr(0, engines.find("\r\n")).find(shown), std::string::npos) << engines.substr(0, 200);
+}
+#endif
 
 }  // namespace
 }  // namespace kestrin
