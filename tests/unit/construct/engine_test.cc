@@ -14,7 +14,9 @@ namespace {
 
 // hp from ps: the integer form equals the integer part of ps times 0.9861
 // taken with a 64-bit mantissa, for every ps. A product rounded to a plain
-// double would be one too high at every multiple of 10000.
+// double would be one too high at every multiple of 10000. (The double
+// product is stored through a volatile: the x87 unit of 32-bit x86 would
+// otherwise keep it in extended precision, where it isn't too high.)
 TEST(EngineTest, HorsepowerMatchesTheExtendedProductForEveryPs) {
   EXPECT_EQ(HorsepowerOf(0), 0);
   EXPECT_EQ(HorsepowerOf(1), 0);
@@ -28,7 +30,8 @@ TEST(EngineTest, HorsepowerMatchesTheExtendedProductForEveryPs) {
       const long double product = static_cast<long double>(ps) * static_cast<long double>(0.9861);
       ASSERT_EQ(hp, static_cast<int>(product)) << ps;
     }
-    if (static_cast<int>(ps * 0.9861) != hp) {
+    const volatile double rounded = ps * 0.9861;
+    if (static_cast<int>(rounded) != hp) {
       ++double_differs;
       EXPECT_EQ(ps % 10000, 0) << ps;
     }
