@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/caption_fit.h"
 #include "app/form_layout.h"
 
 namespace kestrin {
@@ -20,6 +21,11 @@ constexpr char kFontFace[] = "MS Sans Serif";
 constexpr size_t kPathRoom = 4096;
 // Control ids of the buttons: kFirstButtonId + the button's index.
 constexpr int kFirstButtonId = 100;
+// Pixels of a control's width that its caption can't take: a label keeps
+// one at each side; a push button has its frame and the system's space
+// around the text.
+constexpr int kLabelMargin = 2;
+constexpr int kButtonMargin = 12;
 
 // A fixed dialog frame: caption with the system menu and the close box, no
 // minimise or maximise box, no sizing border.
@@ -68,13 +74,50 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 
 Win32Ui::~Win32Ui() {
   if (window_) DestroyWindow(window_);
-  if (font_) DeleteObject(font_);
+  for (const auto& entry : fonts_) DeleteObject(entry.second);
+}
+
+HFONT Win32Ui::Font(int height, int char_width) {
+  HFONT& font = fonts_[{height, char_width}];
+  if (!font) {
+    font = CreateFontA(-height, char_width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontFace);
+  }
+  return font;
+}
+
+SIZE Win32Ui::TextExtent(HFONT font, const std::string& text) const {
+  SIZE size = {0, 0};
+  HDC dc = GetDC(window_);
+  if (!dc) return size;
+  HGDIOBJ old_font = SelectObject(dc, font);
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old_font);
+  ReleaseDC(window_, dc);
+  return size;
+}
+
+HFONT Win32Ui::FittingFont(const std::string& caption, int room) {
+  const CaptionFont fit = FitCaption(caption, room, kFontHeight, [this](const std::string& text, const CaptionFont& f) {
+    HFONT font = Font(f.height, f.char_width);
+    return font ? static_cast<int>(TextExtent(font, text).cx) : 0;
+  });
+  return Font(fit.height, fit.char_width);
+}
+
+void Win32Ui::FitButtonCaption(HWND button, const std::string& caption) {
+  RECT rect;
+  if (!GetClientRect(button, &rect)) return;
+  HFONT font = FittingFont(caption, rect.right - rect.left - kButtonMargin);
+  if (font) SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void Win32Ui::CreateControls() {
   // 8 points: 11 pixels of character height at the usual 96 dots per inch.
-  font_ = CreateFontA(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontFace);
+  // Each caption gets that font, or a smaller one where the face in use
+  // draws it wider than its control (FitCaption).
+  HFONT font = Font(kFontHeight, 0);
+  if (font) caption_height_ = TextExtent(font, "Ag").cy;
   // Buttons first, in tab order, so that Tab moves through them as listed;
   // then the labels, which take no focus. The memos are line lists of the
   // form and have no control.
@@ -92,17 +135,16 @@ void Win32Ui::CreateControls() {
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + index)),
                                   instance_, nullptr);
     buttons_[static_cast<size_t>(index)] = button;
-    controls.push_back(button);
+    if (button) FitButtonCaption(button, c->caption);
   }
   for (const ControlLayout& c : kFormControls) {
     if (c.kind != ControlKind::kLabel) continue;
-    // Drawn by the window itself: one line, centred, cut at both sides
-    // where it is wider than the label (a centred static would wrap it).
-    controls.push_back(CreateWindowExA(0, "STATIC", c.caption, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, c.x, c.y,
-                                       c.width, c.height, window_, nullptr, instance_, nullptr));
-  }
-  for (HWND control : controls) {
-    if (control && font_) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // Drawn by the window itself: one line, centred (a centred static would
+    // wrap a text that is too wide).
+    HWND label = CreateWindowExA(0, "STATIC", c.caption, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, c.x, c.y, c.width,
+                                 c.height, window_, nullptr, instance_, nullptr);
+    HFONT label_font = FittingFont(c.caption, c.width - 2 * kLabelMargin);
+    if (label && label_font) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(label_font), FALSE);
   }
 }
 
@@ -111,10 +153,14 @@ void Win32Ui::DrawLabel(const DRAWITEMSTRUCT* item) {
   const int length = GetWindowTextA(item->hwndItem, text, static_cast<int>(sizeof(text)));
   RECT rect = item->rcItem;
   FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ old_font = font_ ? SelectObject(item->hDC, font_) : nullptr;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(item->hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ old_font = font ? SelectObject(item->hDC, font) : nullptr;
   SetBkMode(item->hDC, TRANSPARENT);
   SetTextColor(item->hDC, GetSysColor(COLOR_BTNTEXT));
-  DrawTextA(item->hDC, text, length, &rect, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  // A smaller font stands in the middle of the line that the full-size
+  // font takes at the label's top.
+  if (caption_height_ > 0) rect.bottom = std::min(rect.bottom, rect.top + static_cast<LONG>(caption_height_));
+  DrawTextA(item->hDC, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (old_font) SelectObject(item->hDC, old_font);
 }
 
@@ -195,7 +241,9 @@ void Win32Ui::SetButtonEnabled(ButtonId button, bool enabled) {
 
 void Win32Ui::SetButtonCaption(ButtonId button, const std::string& caption) {
   HWND b = buttons_[static_cast<size_t>(button)];
-  if (b) SetWindowTextA(b, caption.c_str());
+  if (!b) return;
+  FitButtonCaption(b, caption);
+  SetWindowTextA(b, caption.c_str());
 }
 
 std::string Win32Ui::ButtonCaption(ButtonId button) const {

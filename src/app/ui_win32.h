@@ -7,7 +7,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "app/ui.h"
 
@@ -48,10 +50,21 @@ class Win32Ui : public Ui {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void DrawLabel(const DRAWITEMSTRUCT* item);
+  // The captions' face at a pixel height and average character width (0:
+  // the face's own), made once and kept until the window goes.
+  HFONT Font(int height, int char_width);
+  // The size of a text drawn with a font on the window's device context.
+  SIZE TextExtent(HFONT font, const std::string& text) const;
+  // The font in which a caption fits `room` pixels (FitCaption).
+  HFONT FittingFont(const std::string& caption, int room);
+  // Gives a button the font in which `caption` fits it.
+  void FitButtonCaption(HWND button, const std::string& caption);
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;
+  std::map<std::pair<int, int>, HFONT> fonts_;
+  // The pixel height of a line in the full-size font.
+  int caption_height_ = 0;
   std::array<HWND, kButtonCount> buttons_{};
   ClickHandler on_click_;
   bool terminated_ = false;
