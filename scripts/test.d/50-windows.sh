@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # The Windows build (needs the win dependency group), cross-built with
 # mingw-w64 and run under wine without a display of its own:
-#   1. kestrin.exe and kestrin-cli.exe for 32-bit Windows in build-win32,
-#      linked statically; their headers and imports checked; the zip.
-#   2. The build that wine runs: the 32-bit one where this machine runs
-#      32-bit programs, else the same sources built for 64-bit Windows
-#      (build-win64) - wine's 32-bit loader is a 32-bit Linux program, and
-#      some kernels run none.
-#   3. Under wine: the unit tests; kestrin-cli.exe over the sample data,
-#      byte-identical to the native build's outputs; kestrin.exe's window
-#      and one action through its real file dialog (tests/e2e/wine_window.sh).
-# Prints the time each part takes. Screenshots land in BUILD/e2e-window/shots.
+#   1. kestrin.exe, kestrin-cli.exe and the unit tests for 32-bit Windows in
+#      build-win32, linked statically; their headers and imports checked;
+#      the zip.
+#   2. Under wine, these 32-bit programs: the unit tests (run from a folder
+#      that holds the sample data set, which some of them take apart);
+#      kestrin-cli.exe against the native build (tests/e2e/wine_cli.sh);
+#      kestrin.exe's window and one action through its real file dialog
+#      (tests/e2e/wine_window.sh).
+# Wine's 32-bit loader is a 32-bit Linux program. Where the kernel runs no
+# 32-bit code, scripts/deps/win.sh has registered an emulator for it; only
+# where neither works does wine run the same sources built for 64-bit
+# Windows (build-win64), and the stage says so loudly.
+#
+# The wine prefix is a 64-bit one, made by the native 64-bit wine once per
+# machine outside the clone and reused (KESTRIN_WINEPREFIX, by default
+# ~/.cache/kestrin/wine64); a lock beside it keeps two stages from using it
+# at once. All wine programs of the stage share one wine server and one
+# virtual X server. Prints the time each part takes. Screenshots land in
+# BUILD/e2e-window/shots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -76,70 +85,127 @@ part "native kestrin-cli and sample data" native_build
 part "cross build, 32-bit Windows (build-win32)" cross_build build-win32 toolchain-mingw-i686.cmake
 part "checks of the 32-bit programs and package" check_programs build-win32 i686-w64-mingw32-objdump pei-i386
 
+
 # --- wine ---------------------------------------------------------------------
 export WINEDEBUG=-all
 # No prompts for wine's .NET and HTML engines, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINESERVER=/usr/lib/wine/wineserver64
 unset DISPLAY
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  run=build-win32
-  export WINELOADER=/usr/lib/wine/wine WINEARCH=win32
+  bits=32 run=build-win32
+  export WINELOADER=/usr/lib/wine/wine
+  # The emulator, when there is one, tells its version (QEMU_VERSION).
+  emulator=$(QEMU_VERSION=1 "$WINELOADER" 2>/dev/null | sed -n 's/^\(qemu-i386 version [0-9.]*\).*/\1/p' || true)
+  if [ -n "$emulator" ]; then
+    ran="the 32-bit programs ran under wine, emulated by $emulator"
+  else
+    ran="the 32-bit programs ran under wine"
+  fi
 else
-  echo "note: this machine runs no 32-bit programs (its kernel has no 32-bit emulation):"
-  echo "      wine runs the same sources built for 64-bit Windows"
-  run=build-win64
+  bits=64 run=build-win64
+  export WINELOADER=/usr/lib/wine/wine64
+  ran="FALLBACK: the 64-bit build ran under wine; the 32-bit programs that users get did NOT run"
+  cat <<'WARN'
+!!! ==========================================================================
+!!! This machine runs no 32-bit programs: wine's 32-bit loader doesn't start,
+!!! and scripts/deps/win.sh could register no emulator for it (see its output).
+!!! The 32-bit kestrin.exe, kestrin-cli.exe and unit tests are NOT run here:
+!!! wine runs the same sources built for 64-bit Windows instead.
+!!! ==========================================================================
+WARN
   part "cross build, 64-bit Windows (build-win64)" cross_build build-win64 toolchain-mingw-x86_64.cmake
   part "checks of the 64-bit programs and package" check_programs build-win64 x86_64-w64-mingw32-objdump pei-x86-64
-  export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64 WINEARCH=win64
 fi
-export WINEPREFIX=$root/$run/wine
-stop_wine() { "${WINESERVER:-wineserver}" -k 2>/dev/null || true; }
+
+export WINEPREFIX=${KESTRIN_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrin/wine64}
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+if ! flock -n 9; then
+  echo "waiting for another stage to finish with $WINEPREFIX"
+  flock -w 3600 9 || { echo "FAIL: the wine prefix $WINEPREFIX stayed in use"; exit 1; }
+fi
+
+xvfb_pid=""
+stop_wine() {
+  timeout 60 "$WINESERVER" -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
 trap stop_wine EXIT
 
-start_wine() {
-  timeout 300 "$WINELOADER" wineboot -i >"$root/$run/wineboot.log" 2>&1 || true
-  timeout 120 "${WINESERVER:-wineserver}" -w
-  test -f "$WINEPREFIX/system.reg"
+# The prefix, made once by the native 64-bit wine with a server of its own
+# that ends when it is done (its 32-bit half is set up by 32-bit programs,
+# emulated where the kernel runs none: that takes a while). It counts as
+# made once the marker is written, so a run cut short makes it anew.
+make_prefix() {
+  local log=$root/$run/wineboot.log
+  mkdir -p "$root/$run"
+  timeout 60 "$WINESERVER" -k 2>/dev/null || true
+  timeout 60 "$WINESERVER" -w || true
+  if [ -f "$WINEPREFIX/kestrin-prefix-made" ]; then
+    echo "reusing $WINEPREFIX"
+    return
+  fi
+  echo "making $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  WINEARCH=win64 timeout 1500 /usr/lib/wine/wine64 wineboot -i >"$log" 2>&1 || { cat "$log"; return 1; }
+  timeout 1200 "$WINESERVER" -w || { echo "FAIL: wine's set-up of the prefix did not end"; return 1; }
+  test -f "$WINEPREFIX/system.reg" || { cat "$log"; return 1; }
+  "$WINELOADER" --version >"$WINEPREFIX/kestrin-prefix-made"
 }
-part "wine prefix ($run/wine)" start_wine
+part "wine prefix" make_prefix
+
+# One X server and one persistent wine server for every program from here
+# on: the wine session's desktop then lives on the display that the window
+# test looks at.
+start_session() {
+  local display=$root/$run/xvfb-display
+  rm -f "$display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" 2>"$root/$run/xvfb.log" &
+  xvfb_pid=$!
+  local end=$((SECONDS + 30))
+  until [ -s "$display" ]; do
+    [ "$SECONDS" -lt "$end" ] || { echo "FAIL: Xvfb did not start"; cat "$root/$run/xvfb.log"; return 1; }
+    sleep 0.05
+  done
+  export XVFB_DISPLAY=":$(head -n1 "$display")"
+  export DISPLAY=$XVFB_DISPLAY
+  "$WINESERVER" -p
+}
+part "X server and wine server" start_session
+
+failed=()
+# wine_part NAME COMMAND...: a part under wine; a failure is noted, and the
+# parts after it still run.
+wine_part() {
+  local name=$1
+  shift
+  part "$name" "$@" || failed+=("$name")
+}
 
 unit_tests() {
-  local rc=0
-  timeout 900 "$WINELOADER" "$run/tests/kestrin_tests.exe" >"$run/unit-tests.log" 2>&1 || rc=$?
+  local work=$root/$run/unit-tests rc=0
+  rm -rf "$work" && mkdir -p "$work" && cp build/sample/* "$work/"
+  (cd "$work" && timeout 2400 "$WINELOADER" "$root/$run/tests/kestrin_tests.exe") >"$run/unit-tests.log" 2>&1 || rc=$?
   grep -E '^\[  (FAILED|SKIPPED) \]|^\[==========\]|^\[  PASSED  \]' "$run/unit-tests.log" | sort -u
+  [ "$rc" -eq 0 ] || echo "FAIL: the unit tests ended with $rc (log: $run/unit-tests.log)"
   return $rc
 }
-part "unit tests under wine" unit_tests
+wine_part "unit tests under wine ($bits-bit)" unit_tests
 
-# kestrin-cli.exe and the native kestrin-cli run every action on the sample
-# data; their outputs must be the same, byte for byte.
-cli_outputs() {
-  local work=$root/$run/e2e-cli
-  rm -rf "$work"
-  mkdir -p "$work/in"
-  cp build/sample/* "$work/in/"
-  cp "$run/src/kestrin-cli.exe" "$work/"
-  local native=$root/build/src/kestrin-cli
-  (
-    cd "$work"
-    set -e
-    "$native" split in/gtmode_data.dat --out native/split --settings in/Kestrin.ini
-    "$native" strings in/jpn_unistrdb.dat --out native/strings --settings in/Kestrin.ini
-    "$native" construct native/split/31.d --strings native/strings/jpn_unistrdb.dat.txt --out native/construct --settings in/Kestrin.ini
-    "$native" devtext in/gtmode_data_dev.dat --out native/devtext --settings in/Kestrin.ini
-    # Windows paths, backslashes and all.
-    "$WINELOADER" kestrin-cli.exe split 'in\gtmode_data.dat' --out 'win\split' --settings 'in\Kestrin.ini'
-    "$WINELOADER" kestrin-cli.exe strings 'in\jpn_unistrdb.dat' --out 'win\strings' --settings 'in\Kestrin.ini'
-    "$WINELOADER" kestrin-cli.exe construct 'win\split\31.d' --strings 'win\strings\jpn_unistrdb.dat.txt' --out 'win\construct' --settings 'in\Kestrin.ini'
-    "$WINELOADER" kestrin-cli.exe devtext 'in\gtmode_data_dev.dat' --out 'win\devtext' --settings 'in\Kestrin.ini'
-  )
-  echo "outputs: $(find "$work/native" -type f | wc -l) native, $(find "$work/win" -type f | wc -l) from kestrin-cli.exe"
-  diff -r "$work/native" "$work/win" && echo "kestrin-cli.exe writes the same bytes as the native build"
-}
-part "kestrin-cli.exe over the sample data" cli_outputs
+wine_part "kestrin-cli.exe against the native build ($bits-bit)" \
+  timeout 1800 bash tests/e2e/wine_cli.sh build/src/kestrin-cli "$run/src/kestrin-cli.exe" build/sample "$run/e2e-cli"
 
-part "kestrin.exe window under wine" \
-  bash tests/e2e/wine_window.sh "$run/src/kestrin.exe" build/sample "$run/e2e-cli/native/split" "$run/e2e-window"
+wine_part "kestrin.exe window under wine ($bits-bit)" \
+  timeout 1200 bash tests/e2e/wine_window.sh "$run/src/kestrin.exe" build/sample "$run/e2e-cli/native/split" "$run/e2e-window"
+
+stop_part() { timeout 60 "$WINESERVER" -k 2>/dev/null || true; }
+part "end of the wine session" stop_part
 
 echo "--- times"
 printf '%s\n' "${timings[@]}"
+echo "=== $ran"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed under wine: ${failed[*]}"
+  exit 1
+fi
