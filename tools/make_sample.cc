@@ -174,7 +174,6 @@ struct Car {
 
 const char* const kMakers[] = {"Valdrin", "Ostravin Motors", "Quenby", "Tarrow", "Halvast", "Mirelle", "Fennick",
                                "Zoltara"};
-constexpr int kMakerCount = sizeof(kMakers) / sizeof(kMakers[0]);
 
 const Car kCars[] = {
     {0, "Corvane 1.8", 0, false, 0x00, 1498000},
