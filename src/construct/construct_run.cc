@@ -74,18 +74,21 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
   const ByteReader data = split_data->reader();
   const uint64_t row_bytes = row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0;
   const uint64_t rows = row_bytes > 0 ? (data.size() / 2) / static_cast<uint64_t>(row_length) : 0;
+  FieldColumns leading(LeadingLineFields(split));
+  FieldColumns columns(split.fields);
   std::string line;
   for (uint64_t r = 0; r < rows; ++r) {
     // The row reaches to the end of the data, so fields past a short row
     // come from the next row, and past the data read as zero.
     context.row = data.From(static_cast<size_t>(r * row_bytes));
     line.clear();
-    AppendLeadingColumns(split, r, context.row, &line);
+    status = leading.Append(context, r, &line);  // no catalogued names: never fails
+    if (!status.ok()) return stop(status);
 
     const auto record = PartRecord::ForRow(r, context.row, split.record_values).Encode();
     if (!records.Write(record.data(), record.size())) return stop(Status::Message(record_path + kResultWriteError));
 
-    status = AppendFieldColumns(context, split.fields, &line);
+    status = columns.Append(context, r, &line);
     if (!status.ok()) return stop(status);
     line += "\r\n";
     if (!text.Write(line)) return stop(Status::Message(text_path + kResultWriteError));

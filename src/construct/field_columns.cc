@@ -1,6 +1,6 @@
 #include "construct/field_columns.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "construct/catalogue.h"
 #include "construct/field_text.h"
@@ -8,18 +8,59 @@
 
 namespace kestrin {
 
-Status AppendFieldColumns(const RowContext& context, const FieldList& fields, std::string* line) {
+namespace {
+
+// Enters the field's trimmed name into the catalogue under its index.
+Status EnterName(const RowContext& context, const Field& field, const RowView& view) {
+  char key[24];
+  const auto end = std::to_chars(key, key + sizeof key, StoredValue(field, view)).ptr;
+  return context.catalogue->Write(context.section, std::string_view(key, static_cast<size_t>(end - key)),
+                                  Trim(NameOf(field, view)));
+}
+
+RowView ViewOf(const RowContext& context, uint64_t number) {
   RowView view;
   view.row = context.row;
+  view.number = number;
   view.strings = context.strings;
+  return view;
+}
+
+}  // namespace
+
+Status AppendFieldColumns(const RowContext& context, const FieldList& fields, std::string* line) {
+  const RowView view = ViewOf(context, 0);
   for (const Field& field : fields) {
     AppendLineText(field, view, line);
     if (field.catalogued && context.catalogue != nullptr) {
-      char key[24];
-      std::snprintf(key, sizeof key, "%lld", static_cast<long long>(StoredValue(field, view)));
-      Status status = context.catalogue->Write(context.section, key, Trim(NameOf(field, view)));
+      Status status = EnterName(context, field, view);
       if (!status.ok()) return status;
     }
+  }
+  return Status::Ok();
+}
+
+FieldColumns::FieldColumns(const FieldList& fields) {
+  texts_.reserve(fields.count);
+  for (const Field& field : fields) texts_.push_back(&ColumnTextOf(field));
+}
+
+Status FieldColumns::Append(const RowContext& context, uint64_t number, std::string* line) {
+  const RowView view = ViewOf(context, number);
+  for (const ColumnText* text : texts_) {
+    text->AppendLine(view, line);
+    const Field& field = text->field();
+    if (!field.catalogued || context.catalogue == nullptr) continue;
+    const int64_t key = StoredValue(field, view);
+    // Names are looked up by a word; any other key is entered every time.
+    const bool word_key = field.width == Width::kWord;
+    if (word_key) {
+      if (entered_.empty()) entered_.assign(size_t{1} << 16, false);
+      if (entered_[static_cast<size_t>(key)]) continue;
+    }
+    Status status = EnterName(context, field, view);
+    if (!status.ok()) return status;
+    if (word_key) entered_[static_cast<size_t>(key)] = true;
   }
   return Status::Ok();
 }

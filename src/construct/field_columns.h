@@ -2,9 +2,12 @@
 #ifndef KESTRIN_CONSTRUCT_FIELD_COLUMNS_H
 #define KESTRIN_CONSTRUCT_FIELD_COLUMNS_H
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "construct/column_step.h"
+#include "construct/column_text.h"
 #include "construct/field.h"
 #include "platform/result.h"
 
@@ -14,6 +17,24 @@ namespace kestrin {
 // name also enters the context's catalogue (trimmed, key = its index in
 // decimal), when there is one; only a refused catalogue write fails.
 Status AppendFieldColumns(const RowContext& context, const FieldList& fields, std::string* line);
+
+// A field list with the texts of its fields found once, for the many rows
+// of one split: Append appends what AppendFieldColumns appends for row number
+// `number`, and makes the same catalogue entries.
+//
+// A catalogued name's value is the trimmed line of the string list at its
+// key, so within one split (one section, one list) a key once entered
+// always comes again with the same value, which the catalogue would take
+// as no change: Append enters each key only once.
+class FieldColumns {
+ public:
+  explicit FieldColumns(const FieldList& fields);
+  Status Append(const RowContext& context, uint64_t number, std::string* line);
+
+ private:
+  std::vector<const ColumnText*> texts_;
+  std::vector<bool> entered_;  // by key: the word index of a catalogued name
+};
 
 }  // namespace kestrin
 

@@ -21,14 +21,18 @@ constexpr int kCarBaseSplit = 31;  // its lines have no row number
 
 FieldList LeadingFields(const SplitInfo& split) { return FieldList{kLeading, split.value_column ? 4u : 3u}; }
 
+FieldList LeadingLineFields(const SplitInfo& split) {
+  const FieldList all = LeadingFields(split);
+  // The row number stands first.
+  if (split.number == kCarBaseSplit) return FieldList{all.fields + 1, all.count - 1};
+  return all;
+}
+
 void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line) {
   RowView view;
   view.row = row;
   view.number = r;
-  for (const Field& field : LeadingFields(split)) {
-    if (field.shown == Shown::kRowNumber && split.number == kCarBaseSplit) continue;
-    AppendLineText(field, view, line);
-  }
+  for (const Field& field : LeadingLineFields(split)) AppendLineText(field, view, line);
 }
 
 }  // namespace kestrin

@@ -21,6 +21,10 @@ namespace kestrin {
 // split 31, whose line doesn't show it.
 FieldList LeadingFields(const SplitInfo& split);
 
+// The leading fields the split's lines show: those of LeadingFields, less
+// the row number for split 31.
+FieldList LeadingLineFields(const SplitInfo& split);
+
 void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line);
 
 }  // namespace kestrin

@@ -35,6 +35,10 @@ bool ParsePrintFormat(const char* format, PrintFormat* out) {
       out->precision = 0;
       while (std::isdigit(static_cast<unsigned char>(*p))) out->precision = out->precision * 10 + (*p++ - '0');
     }
+    if (p[0] == 'l' && p[1] == 'l' && (p[2] == 'd' || p[2] == 'X')) {
+      out->long_long = true;
+      p += 2;
+    }
     if (*p != 'd' && *p != 'X' && *p != 'f' && *p != 's') return false;
     out->conversion = *p;
   }

@@ -18,11 +18,12 @@ struct PrintFormat {
   bool zero = false;   // '0' flag
   int width = 0;
   int precision = -1;  // -1: none given
+  bool long_long = false;  // length "ll": the value is a long long
   char conversion = 0; // 'd', 'X', 'f' or 's'
 };
 
 // Parses format; false when it holds no conversion, more than one, or one of
-// another kind than d, X, f and s.
+// another kind than d, X, f and s (d and X may have the length "ll").
 bool ParsePrintFormat(const char* format, PrintFormat* out);
 
 }  // namespace kestrin

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "construct/append_format.h"
+#include "construct/column_format.h"
 #include "construct/field_columns.h"
 #include "platform/convert.h"
 
@@ -50,13 +51,18 @@ void AppendTextAfterTorque(std::string_view text, std::string* line) {
 
 // Nine places whatever the code: blanks for 0, " %6dcc" below 8192, else
 // the count from bits 13-15 and the cc from bits 0-12.
+// The second form is written as its two conversions, " %dx" and "%4dcc".
 void AppendEngineDisplacement(uint16_t code, std::string* line) {
+  static const ColumnFormat kCc(" %6dcc");
+  static const ColumnFormat kCount(" %dx");
+  static const ColumnFormat kCountCc("%4dcc");
   if (code == 0) {
     line->append("         ");
   } else if (code < 0x2000) {
-    AppendF(line, " %6dcc", static_cast<int>(code));
+    kCc.AppendInteger(code, line);
   } else {
-    AppendF(line, " %dx%4dcc", code >> 13, code & 0x1FFF);
+    kCount.AppendInteger(code >> 13, line);
+    kCountCc.AppendInteger(code & 0x1FFF, line);
   }
 }
 

@@ -1,0 +1,67 @@
+// ColumnFormat: a column's printf format, prepared once so that its text for
+// an integer or a fixed-point value is written without printf, with exactly
+// the characters snprintf writes in the "C" locale.
+//
+//   ColumnFormat f("  ofs06:%3d%%");  f.AppendInteger(7, &line)   "  ofs06:  7%"
+//   ColumnFormat v(" %7.3f");         v.AppendFixed(-1234, 3, &line)   "  -1.234"
+//
+// It writes the conversions d and X (flags '-' and '0', a width, the length
+// "ll"), f for values given as integer units of 10^-precision, and s. Any
+// other format (more flags, a precision on an integer, an over-long text)
+// is handed to snprintf as it is, so every format gives printf's text.
+#ifndef KESTRIN_CONSTRUCT_COLUMN_FORMAT_H
+#define KESTRIN_CONSTRUCT_COLUMN_FORMAT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "construct/print_format.h"
+
+namespace kestrin {
+
+class ColumnFormat {
+ public:
+  ColumnFormat() = default;
+  explicit ColumnFormat(std::string format);
+
+  const std::string& format() const { return format_; }
+
+  // The same format with every text made by snprintf.
+  ColumnFormat ByPrintf() const;
+  const PrintFormat& parts() const { return parts_; }
+
+  // The format applied to value, passed to printf as an int for d and X
+  // (X shows its low 32 bits), as a long long with "ll". A value out of an
+  // int's range under d without "ll" is the caller's mistake.
+  void AppendInteger(int64_t value, std::string* out) const;
+
+  // True when AppendFixed writes the text itself for this many decimals:
+  // an f conversion whose precision is decimals.
+  bool WritesFixed(int decimals) const;
+
+  // The format applied to units * 10^-decimals. Exact when WritesFixed:
+  // the digits come from the integer, as %f would round a double that close
+  // to it. Otherwise the quotient goes to snprintf as a double.
+  void AppendFixed(int64_t units, int decimals, std::string* out) const;
+
+  // The format applied to a double (an f conversion), by snprintf.
+  void AppendDouble(double value, std::string* out) const;
+
+  // The format applied to a text (an s conversion): padded to the width
+  // on the side the '-' flag says, never cut.
+  void AppendText(std::string_view text, std::string* out) const;
+
+ private:
+  // Prefix, the conversion's text padded to the width, suffix: one append.
+  void AppendConverted(const char* digits, size_t count, bool negative, std::string* out) const;
+  void Printf(std::string* out, ...) const;
+
+  std::string format_;
+  PrintFormat parts_;
+  bool own_ = false;  // false: every text comes from snprintf
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_COLUMN_FORMAT_H

@@ -1,0 +1,238 @@
+#include "construct/column_text.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "construct/categories/engine.h"
+#include "platform/convert.h"
+
+namespace kestrin {
+
+namespace {
+
+// Decimals k of a scale of exactly 10^-k (k = 1 to 3), else 0. Such a scale
+// times an integer n lies so close to n / 10^k (within far less than half
+// of the last shown decimal for every int32) that %.kf prints n / 10^k.
+int DecimalsOfScale(double scale) {
+  if (scale == 0.1) return 1;
+  if (scale == 0.01) return 2;
+  if (scale == 0.001) return 3;
+  return 0;
+}
+
+// True when the field's texts depend on its own byte alone.
+bool TextsOfOneByte(const Field& field) {
+  if (field.width != Width::kByte || field.offset < 0) return false;
+  switch (field.shown) {
+    case Shown::kName:
+    case Shown::kRelative:
+    case Shown::kRowNumber:
+      return false;
+    default:
+      return field.layout != Layout::kTextAfterTorque;
+  }
+}
+
+}  // namespace
+
+ColumnText::ColumnText(const Field& field)
+    : field_(&field), offset_(field.offset >= 0 ? static_cast<size_t>(field.offset) : 0) {
+  const bool integral_bias = static_cast<double>(static_cast<int64_t>(field.bias)) == field.bias;
+  const int decimals = DecimalsOfScale(field.scale);
+  auto scaled_way = [&](const ColumnFormat& format) {
+    if (decimals > 0 && integral_bias && format.WritesFixed(decimals)) return Way::kFixed;
+    return Way::kDouble;
+  };
+  decimals_ = decimals;
+  bias_ = integral_bias ? static_cast<int64_t>(field.bias) : 0;
+
+  char format[32];
+  switch (field.shown) {
+    case Shown::kRowNumber:
+      value_format_ = ColumnFormat("%04llX");
+      value_way_ = Way::kInteger;
+      break;
+    case Shown::kHex:
+      std::snprintf(format, sizeof format, "%%0%dllX", HexDigits(field));
+      value_format_ = ColumnFormat(format);
+      value_way_ = Way::kInteger;
+      break;
+    case Shown::kScaled:
+      std::snprintf(format, sizeof format, "%%.%df", ScaledDecimals(field));
+      value_format_ = ColumnFormat(format);
+      value_way_ = scaled_way(value_format_);
+      break;
+    case Shown::kName:
+      value_way_ = Way::kTrimmedName;
+      break;
+    case Shown::kDisplacement:
+      value_way_ = Way::kTrimmedDisplacement;
+      break;
+    case Shown::kDecimal:
+    case Shown::kHorsepower:
+    case Shown::kRelative:
+    case Shown::kRacingMark:
+      value_format_ = ColumnFormat("%lld");
+      value_way_ = Way::kInteger;
+      break;
+  }
+
+  if (field.format != nullptr) {
+    line_format_ = ColumnFormat(field.format);
+    if (field.layout == Layout::kTextAfterTorque) {
+      line_way_ = Way::kAfterTorque;
+    } else if (field.layout == Layout::kDisplacement) {
+      line_way_ = Way::kDisplacement;
+    } else if (field.shown == Shown::kName) {
+      line_way_ = Way::kName;
+    } else if (field.shown == Shown::kScaled) {
+      line_way_ = scaled_way(line_format_);
+    } else {
+      line_way_ = Way::kInteger;
+    }
+  }
+
+  if (TextsOfOneByte(field)) {
+    if (line_way_ != Way::kNothing) Fill(line_way_, line_format_, &line_table_);
+    if (line_way_ != Way::kNothing) line_way_ = Way::kTable;
+    Fill(value_way_, value_format_, &value_table_);
+    value_way_ = Way::kTable;
+  }
+}
+
+// The texts of all 256 values, made by snprintf of the format.
+void ColumnText::Fill(Way way, const ColumnFormat& format, Table* table) const {
+  const ColumnFormat printed = format.ByPrintf();
+  const Way by_printf = way == Way::kFixed ? Way::kDouble : way;
+  const bool line = table == &line_table_;
+  std::vector<uint8_t> bytes(offset_ + 1, 0);
+  for (int v = 0; v < 256; ++v) {
+    bytes[offset_] = static_cast<uint8_t>(v);
+    RowView view;
+    view.row = ByteReader(bytes.data(), bytes.size());
+    if (line && field_->layout == Layout::kRacingMark) {
+      table->text.append(ShownInteger(*field_, view) != 0 ? " [R]" : "    ");
+    } else if (line && field_->layout == Layout::kBlankAtZero && v == 0) {
+      table->text.append(field_->blank);
+    } else {
+      Append(by_printf, printed, *table, view, &table->text);
+    }
+    table->ends[v] = static_cast<uint16_t>(table->text.size());
+  }
+}
+
+void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
+                        std::string* out) const {
+  switch (way) {
+    case Way::kNothing:
+      return;
+    case Way::kTable:
+      out->append(table.Of(view.row.U8(offset_)));
+      return;
+    case Way::kInteger: {
+      int64_t v = ShownInteger(*field_, view);
+      // A hexadecimal value text shows the 32 bits of the value.
+      if (field_->shown == Shown::kHex) v &= 0xFFFFFFFFLL;
+      format.AppendInteger(v, out);
+      return;
+    }
+    case Way::kFixed:
+      format.AppendFixed(StoredValue(*field_, view) - bias_, decimals_, out);
+      return;
+    case Way::kDouble:
+      format.AppendDouble((static_cast<double>(StoredValue(*field_, view)) - field_->bias) * field_->scale, out);
+      return;
+    case Way::kName:
+      format.AppendText(NameOf(*field_, view), out);
+      return;
+    case Way::kTrimmedName:
+      out->append(Trim(NameOf(*field_, view)));
+      return;
+    case Way::kAfterTorque:
+      AppendTextAfterTorque(NameOf(*field_, view), out);
+      return;
+    case Way::kDisplacement:
+      AppendEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), out);
+      return;
+    case Way::kTrimmedDisplacement: {
+      std::string text;
+      AppendEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), &text);
+      out->append(Trim(text));
+      return;
+    }
+  }
+}
+
+void ColumnText::AppendLine(const RowView& view, std::string* line) const {
+  switch (line_way_) {
+    case Way::kNothing:
+      return;
+    case Way::kTable:
+      line->append(line_table_.Of(view.row.U8(offset_)));
+      return;
+    default:
+      break;
+  }
+  if (field_->layout == Layout::kRacingMark) {
+    line->append(ShownInteger(*field_, view) != 0 ? " [R]" : "    ");
+    return;
+  }
+  if (field_->layout == Layout::kBlankAtZero && StoredValue(*field_, view) == 0) {
+    line->append(field_->blank);
+    return;
+  }
+  Append(line_way_, line_format_, line_table_, view, line);
+}
+
+void ColumnText::AppendValue(const RowView& view, std::string* out) const {
+  Append(value_way_, value_format_, value_table_, view, out);
+}
+
+namespace {
+
+// Fields to their ColumnText: open addressing on the field's address.
+class ColumnTextCache {
+ public:
+  const ColumnText& Of(const Field& field) {
+    if (slots_.empty()) slots_.assign(64, nullptr);
+    size_t mask = slots_.size() - 1;
+    size_t i = Start(&field, mask);
+    for (; slots_[i] != nullptr; i = (i + 1) & mask) {
+      if (&slots_[i]->field() == &field) return *slots_[i];
+    }
+    texts_.push_back(std::make_unique<ColumnText>(field));
+    const ColumnText* text = texts_.back().get();
+    if (2 * texts_.size() > slots_.size()) {
+      // Twice the room, every text placed anew (the new one included).
+      slots_.assign(2 * slots_.size(), nullptr);
+      mask = slots_.size() - 1;
+      for (const auto& t : texts_) {
+        size_t k = Start(&t->field(), mask);
+        while (slots_[k] != nullptr) k = (k + 1) & mask;
+        slots_[k] = t.get();
+      }
+    } else {
+      slots_[i] = text;
+    }
+    return *text;
+  }
+
+ private:
+  static size_t Start(const Field* field, size_t mask) {
+    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 40) & mask;
+  }
+
+  std::vector<const ColumnText*> slots_;
+  std::vector<std::unique_ptr<ColumnText>> texts_;
+};
+
+}  // namespace
+
+const ColumnText& ColumnTextOf(const Field& field) {
+  thread_local ColumnTextCache cache;
+  return cache.Of(field);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,82 @@
+// ColumnText: a field's texts, prepared once so that writing them for a row
+// costs little more than copying them.
+//
+// A field whose text depends only on its own byte gets a table of the texts
+// of all 256 values, each made by snprintf of the field's format. Wider
+// integers and fixed-point values (a scale of 0.1, 0.01 or 0.001 shown with
+// as many decimals) are written by ColumnFormat from the integer; names and
+// the other derived texts are assembled from prepared pieces. What none of
+// these covers goes to snprintf row by row, so every text is printf's.
+#ifndef KESTRIN_CONSTRUCT_COLUMN_TEXT_H
+#define KESTRIN_CONSTRUCT_COLUMN_TEXT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "construct/column_format.h"
+#include "construct/field.h"
+#include "construct/field_text.h"
+
+namespace kestrin {
+
+class ColumnText {
+ public:
+  explicit ColumnText(const Field& field);
+
+  const Field& field() const { return *field_; }
+
+  // What AppendLineText and AppendValueText append (see field_text.h).
+  void AppendLine(const RowView& view, std::string* line) const;
+  void AppendValue(const RowView& view, std::string* out) const;
+
+ private:
+  // How a text is made.
+  enum class Way : uint8_t {
+    kNothing,       // no text (a field without a format, on the line)
+    kTable,         // looked up by the field's byte
+    kInteger,       // the shown integer through the format
+    kFixed,         // the stored value less the bias, as units of the scale
+    kDouble,        // the scaled value through snprintf
+    kName,          // the name padded as the format says
+    kTrimmedName,   // the trimmed name
+    kAfterTorque,   // "/" and the name in its eight places
+    kDisplacement,  // the displacement text, untrimmed on the line
+    kTrimmedDisplacement,
+  };
+
+  // Texts of the 256 values of a byte, one after the other.
+  struct Table {
+    std::string text;
+    uint16_t ends[256] = {};
+
+    std::string_view Of(uint8_t v) const {
+      const size_t begin = v == 0 ? 0 : ends[v - 1];
+      return std::string_view(text).substr(begin, ends[v] - begin);
+    }
+  };
+
+  void Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
+              std::string* out) const;
+  void Fill(Way way, const ColumnFormat& format, Table* table) const;
+
+  const Field* field_;
+  size_t offset_;     // of the field's bytes in the row
+  int decimals_ = 0;  // kFixed: of the scale
+  int64_t bias_ = 0;  // kFixed: integer bias
+  ColumnFormat line_format_;
+  ColumnFormat value_format_;
+  Way line_way_ = Way::kNothing;
+  Way value_way_ = Way::kNothing;
+  Table line_table_;
+  Table value_table_;
+};
+
+// The field's ColumnText, made on its first use in the calling thread and
+// kept for the thread's life (a few KiB per byte field).
+const ColumnText& ColumnTextOf(const Field& field);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_COLUMN_TEXT_H
