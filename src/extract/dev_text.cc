@@ -1,6 +1,5 @@
 #include "extract/dev_text.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "extract/container.h"
@@ -35,10 +34,11 @@ Status WriteListing(const ByteReader& file, const std::string& source_path, int 
     const char* text = reinterpret_cast<const char*>(file.data() + r + 1);
     const void* zero = std::memchr(text, 0, length);
     const size_t shown = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
-    char number[8];
-    std::snprintf(number, sizeof number, "%02X%02X ", static_cast<unsigned>(k & 255),
-                  static_cast<unsigned>(k >> 8));
-    line.assign(number);
+    // The record number as its two little-endian bytes in hexadecimal
+    // ("%02X%02X "), then the text.
+    static const char kHex[] = "0123456789ABCDEF";
+    const char number[5] = {kHex[(k >> 4) & 15], kHex[k & 15], kHex[(k >> 12) & 15], kHex[(k >> 8) & 15], ' '};
+    line.assign(number, sizeof number);
     line.append(text, shown);
     line.append("\r\n");
     if (!listing.Write(line)) {

@@ -24,20 +24,21 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
   size_t r = 10;
   std::string line;
   for (int64_t k = 0; r < file.size(); ++k) {
-    const std::string where = source_path + " - string record " + std::to_string(k);
+    // The start of a failure message, made only when one is needed.
+    auto where = [&] { return source_path + " - string record " + std::to_string(k); };
     if (!file.Has(r, 2)) {
       list.Close();
-      return Status::Message(where + ": the count runs past the end of the file");
+      return Status::Message(where() + ": the count runs past the end of the file");
     }
     const int n = file.I16(r);
     if (n <= -2) {
       list.Close();
-      return Status::Message(where + ": the count " + std::to_string(n) + " is negative");
+      return Status::Message(where() + ": the count " + std::to_string(n) + " is negative");
     }
     const size_t units = n > 0 ? static_cast<size_t>(n) : 0;
     if (!file.Has(r + 2, 2 * units)) {
       list.Close();
-      return Status::Message(where + ": the text runs past the end of the file");
+      return Status::Message(where() + ": the text runs past the end of the file");
     }
     line.clear();
     for (size_t u = 0; u < units; ++u) {

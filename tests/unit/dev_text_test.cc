@@ -71,11 +71,12 @@ TEST_F(DevTextTest, ListsEveryRecordWithItsNumberAndText) {
 
 TEST_F(DevTextTest, RecordNumbersShowTheirLowByteFirst) {
   std::vector<Bytes> records;
-  for (int k = 0; k <= 4660; ++k) records.push_back(DevRecord(k % 3 == 0 ? "" : "t"));
-  ASSERT_TRUE(Extract(Container({DevPiece(4661, records)})).ok());
+  // Every record number a piece can count (its count is a signed word).
+  for (int k = 0; k < 32767; ++k) records.push_back(DevRecord(k % 3 == 0 ? "" : "t"));
+  ASSERT_TRUE(Extract(Container({DevPiece(32767, records)})).ok());
   std::string listing = ReadFile(out + "01.txt");
   std::string expected;
-  for (int k = 0; k <= 4660; ++k) {
+  for (int k = 0; k < 32767; ++k) {
     char number[8];
     std::snprintf(number, sizeof number, "%02X%02X ", k & 255, k >> 8);
     expected += number;
@@ -84,7 +85,8 @@ TEST_F(DevTextTest, RecordNumbersShowTheirLowByteFirst) {
   }
   EXPECT_EQ(listing, expected);
   EXPECT_NE(listing.find("\r\nFF00 \r\n0001 t\r\n"), std::string::npos) << "records 255 and 256";
-  EXPECT_EQ(listing.substr(listing.size() - 8), "3412 t\r\n") << "record 4660";
+  EXPECT_NE(listing.find("\r\n3412 t\r\n"), std::string::npos) << "record 4660";
+  EXPECT_EQ(listing.substr(listing.size() - 7), "FE7F \r\n") << "record 32766";
 }
 
 TEST_F(DevTextTest, TextsLongerThan98BytesAreWrittenWhole) {
