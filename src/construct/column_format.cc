@@ -53,6 +53,13 @@ ColumnFormat::ColumnFormat(std::string format) : format_(std::move(format)) {
     default:
       break;
   }
+  if (own_ && parts_.conversion != 's') {
+    // Sign and up to 20 digits, or a fixed-point number of up to 19 digits
+    // before the point, whichever the width doesn't exceed.
+    const size_t widest = 22 + static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
+    const size_t width = static_cast<size_t>(parts_.width);
+    bound_ = parts_.prefix.size() + parts_.suffix.size() + (width > widest ? width : widest);
+  }
 }
 
 ColumnFormat ColumnFormat::ByPrintf() const {
@@ -80,11 +87,8 @@ void ColumnFormat::Printf(std::string* out, ...) const {
   va_end(args);
 }
 
-void ColumnFormat::AppendConverted(const char* digits, size_t count, bool negative, std::string* out) const {
-  char text[kRoom];
-  char* p = text;
-  const std::string& prefix = parts_.prefix;
-  for (char c : prefix) *p++ = c;
+char* ColumnFormat::WriteConverted(const char* digits, size_t count, bool negative, char* p) const {
+  for (char c : parts_.prefix) *p++ = c;
   const size_t body = count + (negative ? 1 : 0);
   const size_t width = static_cast<size_t>(parts_.width);
   const size_t pad = width > body ? width - body : 0;
@@ -92,7 +96,7 @@ void ColumnFormat::AppendConverted(const char* digits, size_t count, bool negati
     if (negative) *p++ = '-';
     for (size_t i = 0; i < count; ++i) *p++ = digits[i];
     for (size_t i = 0; i < pad; ++i) *p++ = ' ';
-  } else if (parts_.zero && parts_.conversion != 's') {
+  } else if (parts_.zero) {
     if (negative) *p++ = '-';
     for (size_t i = 0; i < pad; ++i) *p++ = '0';
     for (size_t i = 0; i < count; ++i) *p++ = digits[i];
@@ -102,7 +106,7 @@ void ColumnFormat::AppendConverted(const char* digits, size_t count, bool negati
     for (size_t i = 0; i < count; ++i) *p++ = digits[i];
   }
   for (char c : parts_.suffix) *p++ = c;
-  out->append(text, static_cast<size_t>(p - text));
+  return p;
 }
 
 void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
@@ -114,6 +118,11 @@ void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
     }
     return;
   }
+  char text[kRoom];
+  out->append(text, static_cast<size_t>(WriteInteger(value, text) - text));
+}
+
+char* ColumnFormat::WriteInteger(int64_t value, char* p) const {
   char digits[24];
   char* const end = digits + sizeof digits;
   bool negative = false;
@@ -127,7 +136,7 @@ void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
     negative = v < 0;
     begin = Digits(Magnitude(v), false, end);
   }
-  AppendConverted(begin, static_cast<size_t>(end - begin), negative, out);
+  return WriteConverted(begin, static_cast<size_t>(end - begin), negative, p);
 }
 
 bool ColumnFormat::WritesFixed(int decimals) const {
@@ -141,18 +150,23 @@ void ColumnFormat::AppendFixed(int64_t units, int decimals, std::string* out) co
     AppendDouble(static_cast<double>(units) / scale, out);
     return;
   }
-  // Integer part, point and exactly `decimals` digits of the magnitude.
+  char text[kRoom];
+  out->append(text, static_cast<size_t>(WriteFixed(units, text) - text));
+}
+
+char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
+  // Integer part, point and exactly `precision` digits of the magnitude.
   char digits[48];
   char* const end = digits + sizeof digits;
   uint64_t m = Magnitude(units);
-  char* p = end;
-  for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + m % 10);
+  char* d = end;
+  for (int i = 0; i < parts_.precision; ++i) {
+    *--d = static_cast<char>('0' + m % 10);
     m /= 10;
   }
-  if (decimals > 0) *--p = '.';
-  p = Digits(m, false, p);
-  AppendConverted(p, static_cast<size_t>(end - p), units < 0, out);
+  if (parts_.precision > 0) *--d = '.';
+  d = Digits(m, false, d);
+  return WriteConverted(d, static_cast<size_t>(end - d), units < 0, p);
 }
 
 void ColumnFormat::AppendDouble(double value, std::string* out) const { Printf(out, value); }

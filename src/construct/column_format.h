@@ -52,14 +52,22 @@ class ColumnFormat {
   // on the side the '-' flag says, never cut.
   void AppendText(std::string_view text, std::string* out) const;
 
+  // For writing straight into a buffer: the most characters WriteInteger
+  // and WriteFixed write, or 0 when the format goes to snprintf (then
+  // neither may be called). WriteFixed also needs WritesFixed(precision).
+  size_t bound() const { return bound_; }
+  char* WriteInteger(int64_t value, char* p) const;
+  char* WriteFixed(int64_t units, char* p) const;
+
  private:
-  // Prefix, the conversion's text padded to the width, suffix: one append.
-  void AppendConverted(const char* digits, size_t count, bool negative, std::string* out) const;
+  // Prefix, the conversion's text padded to the width, suffix, at p.
+  char* WriteConverted(const char* digits, size_t count, bool negative, char* p) const;
   void Printf(std::string* out, ...) const;
 
   std::string format_;
   PrintFormat parts_;
   bool own_ = false;  // false: every text comes from snprintf
+  size_t bound_ = 0;
 };
 
 }  // namespace kestrin

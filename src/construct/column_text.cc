@@ -1,6 +1,8 @@
 #include "construct/column_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,10 @@
 namespace kestrin {
 
 namespace {
+
+// The displacement text is nine places whatever the code; a little more
+// room is asked for all the same.
+constexpr size_t kDisplacementRoom = 16;
 
 // Decimals k of a scale of exactly 10^-k (k = 1 to 3), else 0. Such a scale
 // times an integer n lies so close to n / 10^k (within far less than half
@@ -94,32 +100,99 @@ ColumnText::ColumnText(const Field& field)
   }
 
   if (TextsOfOneByte(field)) {
-    if (line_way_ != Way::kNothing) Fill(line_way_, line_format_, &line_table_);
-    if (line_way_ != Way::kNothing) line_way_ = Way::kTable;
-    Fill(value_way_, value_format_, &value_table_);
-    value_way_ = Way::kTable;
+    if (line_way_ != Way::kNothing && Fill(line_way_, line_format_, true, &line_table_)) line_way_ = Way::kTable;
+    if (Fill(value_way_, value_format_, false, &value_table_)) value_way_ = Way::kTable;
+  }
+
+  // The room WriteLine needs; 0 where it can't write the text itself.
+  const size_t blank = field.layout == Layout::kBlankAtZero && field.blank != nullptr ? std::strlen(field.blank) : 0;
+  switch (field.catalogued ? Way::kNothing : line_way_) {
+    case Way::kTable:
+      line_room_ = line_table_.stride;
+      break;
+    case Way::kInteger:
+    case Way::kFixed:
+      if (line_format_.bound() > 0) line_room_ = std::max({line_format_.bound(), blank, size_t{4}});
+      break;
+    case Way::kDisplacement:
+      line_room_ = kDisplacementRoom;
+      break;
+    default:
+      break;
   }
 }
 
-// The texts of all 256 values, made by snprintf of the format.
-void ColumnText::Fill(Way way, const ColumnFormat& format, Table* table) const {
+// The texts of all 256 values, made by snprintf of the format; false when
+// one is too long for a slot.
+bool ColumnText::Fill(Way way, const ColumnFormat& format, bool line, Table* table) const {
   const ColumnFormat printed = format.ByPrintf();
   const Way by_printf = way == Way::kFixed ? Way::kDouble : way;
-  const bool line = table == &line_table_;
   std::vector<uint8_t> bytes(offset_ + 1, 0);
+  std::vector<std::string> texts(256);
+  size_t longest = 0;
   for (int v = 0; v < 256; ++v) {
     bytes[offset_] = static_cast<uint8_t>(v);
     RowView view;
     view.row = ByteReader(bytes.data(), bytes.size());
+    std::string& text = texts[static_cast<size_t>(v)];
     if (line && field_->layout == Layout::kRacingMark) {
-      table->text.append(ShownInteger(*field_, view) != 0 ? " [R]" : "    ");
+      text = ShownInteger(*field_, view) != 0 ? " [R]" : "    ";
     } else if (line && field_->layout == Layout::kBlankAtZero && v == 0) {
-      table->text.append(field_->blank);
+      text = field_->blank;
     } else {
-      Append(by_printf, printed, *table, view, &table->text);
+      Append(by_printf, printed, *table, view, &text);
     }
-    table->ends[v] = static_cast<uint16_t>(table->text.size());
+    longest = std::max(longest, text.size());
   }
+  if (longest > 255) return false;
+  table->stride = longest < 16 ? 16 : longest < 32 ? 32 : longest + 1;
+  table->slots.assign(256 * table->stride, ' ');
+  for (size_t v = 0; v < 256; ++v) {
+    char* slot = table->slots.data() + v * table->stride;
+    std::copy(texts[v].begin(), texts[v].end(), slot);
+    slot[table->stride - 1] = static_cast<char>(texts[v].size());
+  }
+  return true;
+}
+
+char* ColumnText::WriteLine(const RowView& view, char* p) const {
+  switch (line_way_) {
+    case Way::kTable: {
+      const uint8_t v = view.row.U8(offset_);
+      const char* slot = line_table_.Slot(v);
+      const size_t stride = line_table_.stride;
+      // A whole slot: room for it is part of line_room().
+      if (stride == 16) {
+        std::memcpy(p, slot, 16);
+      } else if (stride == 32) {
+        std::memcpy(p, slot, 32);
+      } else {
+        std::memcpy(p, slot, stride);
+      }
+      return p + static_cast<uint8_t>(slot[stride - 1]);
+    }
+    case Way::kDisplacement:
+      return WriteEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), p);
+    default:
+      break;
+  }
+  if (field_->layout == Layout::kRacingMark) {
+    std::memcpy(p, ShownInteger(*field_, view) != 0 ? " [R]" : "    ", 4);
+    return p + 4;
+  }
+  if (field_->layout == Layout::kBlankAtZero && StoredValue(*field_, view) == 0) {
+    const size_t n = std::strlen(field_->blank);
+    std::memcpy(p, field_->blank, n);
+    return p + n;
+  }
+  if (line_way_ == Way::kFixed) return line_format_.WriteFixed(StoredValue(*field_, view) - bias_, p);
+  return line_format_.WriteInteger(IntegerOf(view), p);
+}
+
+int64_t ColumnText::IntegerOf(const RowView& view) const {
+  const int64_t v = ShownInteger(*field_, view);
+  // A hexadecimal value text shows the 32 bits of the value.
+  return field_->shown == Shown::kHex ? v & 0xFFFFFFFFLL : v;
 }
 
 void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
@@ -130,13 +203,9 @@ void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table,
     case Way::kTable:
       out->append(table.Of(view.row.U8(offset_)));
       return;
-    case Way::kInteger: {
-      int64_t v = ShownInteger(*field_, view);
-      // A hexadecimal value text shows the 32 bits of the value.
-      if (field_->shown == Shown::kHex) v &= 0xFFFFFFFFLL;
-      format.AppendInteger(v, out);
+    case Way::kInteger:
+      format.AppendInteger(IntegerOf(view), out);
       return;
-    }
     case Way::kFixed:
       format.AppendFixed(StoredValue(*field_, view) - bias_, decimals_, out);
       return;

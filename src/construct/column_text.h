@@ -31,6 +31,14 @@ class ColumnText {
   void AppendLine(const RowView& view, std::string* line) const;
   void AppendValue(const RowView& view, std::string* out) const;
 
+  // For writing a line straight into a buffer: the room WriteLine needs at
+  // p (a little more than the longest text), or 0 when the text has no
+  // bound (names, texts made by snprintf, catalogued fields): then only
+  // AppendLine serves. WriteLine writes what AppendLine appends and returns
+  // the end of it.
+  size_t line_room() const { return line_room_; }
+  char* WriteLine(const RowView& view, char* p) const;
+
  private:
   // How a text is made.
   enum class Way : uint8_t {
@@ -46,20 +54,23 @@ class ColumnText {
     kTrimmedDisplacement,
   };
 
-  // Texts of the 256 values of a byte, one after the other.
+  // Texts of the 256 values of a byte, each in a slot of `stride` bytes
+  // whose last byte holds its length, so that a text is copied as one
+  // block of a fixed size.
   struct Table {
-    std::string text;
-    uint16_t ends[256] = {};
+    std::vector<char> slots;
+    size_t stride = 0;
 
+    const char* Slot(uint8_t v) const { return slots.data() + v * stride; }
     std::string_view Of(uint8_t v) const {
-      const size_t begin = v == 0 ? 0 : ends[v - 1];
-      return std::string_view(text).substr(begin, ends[v] - begin);
+      return std::string_view(Slot(v), static_cast<uint8_t>(Slot(v)[stride - 1]));
     }
   };
 
+  int64_t IntegerOf(const RowView& view) const;
   void Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
               std::string* out) const;
-  void Fill(Way way, const ColumnFormat& format, Table* table) const;
+  bool Fill(Way way, const ColumnFormat& format, bool line, Table* table) const;
 
   const Field* field_;
   size_t offset_;     // of the field's bytes in the row
@@ -71,6 +82,7 @@ class ColumnText {
   Way value_way_ = Way::kNothing;
   Table line_table_;
   Table value_table_;
+  size_t line_room_ = 0;
 };
 
 // The field's ColumnText, made on its first use in the calling thread and

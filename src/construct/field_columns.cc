@@ -43,11 +43,30 @@ Status AppendFieldColumns(const RowContext& context, const FieldList& fields, st
 FieldColumns::FieldColumns(const FieldList& fields) {
   texts_.reserve(fields.count);
   for (const Field& field : fields) texts_.push_back(&ColumnTextOf(field));
+  run_room_.assign(texts_.size(), 0);
+  size_t room = 0;
+  for (size_t i = texts_.size(); i-- > 0;) {
+    const size_t own = texts_[i]->line_room();
+    room = own > 0 ? room + own : 0;
+    run_room_[i] = room;
+  }
 }
 
 Status FieldColumns::Append(const RowContext& context, uint64_t number, std::string* line) {
   const RowView view = ViewOf(context, number);
-  for (const ColumnText* text : texts_) {
+  const size_t count = texts_.size();
+  for (size_t i = 0; i < count;) {
+    if (run_room_[i] > 0) {
+      // Room for the whole run first, then each text written into it.
+      const size_t at = line->size();
+      line->resize(at + run_room_[i]);
+      char* const begin = &(*line)[0];
+      char* p = begin + at;
+      for (; i < count && run_room_[i] > 0; ++i) p = texts_[i]->WriteLine(view, p);
+      line->resize(static_cast<size_t>(p - begin));
+      continue;
+    }
+    const ColumnText* text = texts_[i++];
     text->AppendLine(view, line);
     const Field& field = text->field();
     if (!field.catalogued || context.catalogue == nullptr) continue;

@@ -33,6 +33,10 @@ class FieldColumns {
 
  private:
   std::vector<const ColumnText*> texts_;
+  // Per field: the room the fields from it to the next one without a
+  // bound need together (0 for one without a bound). Such a run of fields
+  // is written straight into the line.
+  std::vector<size_t> run_room_;
   std::vector<bool> entered_;  // by key: the word index of a catalogued name
 };
 

@@ -1,5 +1,6 @@
 #include "construct/categories/engine.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "construct/append_format.h"
@@ -52,18 +53,21 @@ void AppendTextAfterTorque(std::string_view text, std::string* line) {
 // Nine places whatever the code: blanks for 0, " %6dcc" below 8192, else
 // the count from bits 13-15 and the cc from bits 0-12.
 // The second form is written as its two conversions, " %dx" and "%4dcc".
-void AppendEngineDisplacement(uint16_t code, std::string* line) {
+char* WriteEngineDisplacement(uint16_t code, char* p) {
   static const ColumnFormat kCc(" %6dcc");
   static const ColumnFormat kCount(" %dx");
   static const ColumnFormat kCountCc("%4dcc");
   if (code == 0) {
-    line->append("         ");
-  } else if (code < 0x2000) {
-    kCc.AppendInteger(code, line);
-  } else {
-    kCount.AppendInteger(code >> 13, line);
-    kCountCc.AppendInteger(code & 0x1FFF, line);
+    std::memcpy(p, "         ", 9);
+    return p + 9;
   }
+  if (code < 0x2000) return kCc.WriteInteger(code, p);
+  return kCountCc.WriteInteger(code & 0x1FFF, kCount.WriteInteger(code >> 13, p));
+}
+
+void AppendEngineDisplacement(uint16_t code, std::string* line) {
+  char text[16];
+  line->append(text, static_cast<size_t>(WriteEngineDisplacement(code, text) - text));
 }
 
 int HorsepowerOf(uint16_t ps) { return (static_cast<int>(ps) * 9861 - 1) / 10000; }
