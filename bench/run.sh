@@ -1,37 +1,56 @@
 #!/usr/bin/env bash
-# Benchmarks of kestrin-cli against plain tools that write the same number of
-# bytes; prints a comparison table. Not part of ./test.
+# Benchmarks of kestrin-cli against dd writing the same number of bytes;
+# prints a table per case and a summary of the ratios. Not part of ./test.
 #
-#   bench/run.sh [split|construct|import|all]     (default: all)
+#   bench/run.sh [CASE ...]     (no case: all of them, in this order)
 #
-# split:     a generated 64 MiB container at 6 words per row; kestrin-cli split
-#            against dd writing as many bytes (pieces plus dumps) from
-#            /dev/zero, and against xxd -u -c 12 -g 2 dumping the container.
+# same:      builds kestrin-cli of the fixed earlier version $REFERENCE_REF
+#            and compares every output of split, strings, construct and
+#            devtext on the sample data and of construct on the benchmark
+#            splits with this version's, byte for byte.
+# split:     a generated 64 MiB container at 6 words per row; against dd
+#            writing as many bytes (pieces plus dumps) and against
+#            xxd -u -c 12 -g 2 dumping the container.
 #            Targets: split <= 2.5 x dd; peak memory <= container + 16 MiB.
 # construct: generated splits with 200 000 and 400 000 rows in each of the 26
 #            category splits; rows per second, the time ratio of the doubled
 #            run (<= 2.2), peak memory against the largest split + 16 MiB, and
-#            the ratio to dd writing the same output bytes.
-# import:    the construct benchmark's splits with 200 000 rows, exported as
-#            CSV and imported back without edits (every split is written
-#            anew); against dd writing the splits' bytes. Target: <= 3 x dd.
+#            the ratio to dd writing the same output bytes (<= 2.5).
+# export:    CSV tables of the 200 000-row splits (when the tool has the
+#            export action); the ratio to dd (<= 2.5).
+# strings:   a generated 64 MiB string database; the ratio to dd (<= 2.5),
+#            peak memory <= 3 x the database + 16 MiB.
+# devtext:   a generated 64 MiB container of text tables; the ratio to dd
+#            (<= 2.5), peak memory <= the container + 16 MiB.
 #
 # Environment: RUNS (timed runs per command, default 5, after one warm-up),
-# BENCH_DIR (work folder, default build-bench/work; needs about 2 GB).
+# BENCH_DIR (work folder, default build-bench/work; needs about 3 GB).
 # Figures are whole-process: wall and cpu (user + system) seconds and peak
 # resident memory from /usr/bin/time, medians over the runs; ratios are
 # taken run by run (A B A B ...) and their median printed.
+#
+# Adding a case: a function bench_NAME that prints its table and calls
+# summary for each ratio it checks, and NAME in the list of cases below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-what=${1:-all}
-case "$what" in split | construct | import | all) ;; *) echo "usage: bench/run.sh [split|construct|import|all]" >&2; exit 2 ;; esac
+cases=(same split construct export import strings devtext)
+for c in "$@"; do
+  if [[ ! " ${cases[*]} " == *" $c "* ]]; then
+    echo "usage: bench/run.sh [CASE ...]   cases: ${cases[*]}" >&2
+    exit 2
+  fi
+done
 runs=${RUNS:-5}
+# The version whose outputs the case "same" compares with: the last one
+# before the column texts were prepared instead of printed row by row.
+REFERENCE_REF=c19db8e
 
 bash scripts/deps.sh base bench >/dev/null
 build=$root/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRIN_BENCH=ON -DKESTRIN_TESTS=OFF -DKESTRIN_GUI=OFF >/dev/null
-cmake --build "$build" -j2 --target kestrin-cli make_bench_container make_bench_splits >/dev/null
+cmake --build "$build" -j2 --target kestrin-cli make_bench_container make_bench_splits make_bench_texts \
+  sample_data >/dev/null
 cli=$build/src/kestrin-cli
 work=${BENCH_DIR:-$build/work}
 mkdir -p "$work"
@@ -88,8 +107,227 @@ row() { printf '  %-44s %9s %9s %10s\n' "$@"; }
 verdict() { awk -v x="$1" -v lim="$2" 'BEGIN { print ((x ~ /^[0-9.]+$/ && x + 0 <= lim + 0) ? "ok" : "MISSED") }'; }
 dd_cmd() { echo "dd if=/dev/zero of='$work/dd.bin' bs=1M count=$1 iflag=count_bytes status=none"; }
 bytes_in() { find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+mib_of() { awk -v s="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", s / 1048576 }'; }
+# The summary table: one line per checked figure.
+summary_lines=()
+summary() { summary_lines+=("$(printf '  %-40s %8s %8s  %s' "$1" "$2" "$3" "$(verdict "$2" "$3")")"); }
+# The three-row table of a case timed against dd: command, dd, ratio line.
+timed_against_dd() { # NAME LABEL BYTES
+  read -r k_wall k_cpu k_peak <<<"$(stats "$1")"
+  read -r d_wall d_cpu d_peak <<<"$(stats "dd_$1")"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "$2" "$k_wall" "$k_cpu" "$k_peak"
+  row "dd if=/dev/zero bs=1M, same bytes ($3)" "$d_wall" "$d_cpu" "$d_peak"
+}
 
-# The import case: its own function, run by "import" and "all".
+# The benchmark splits (200 000 and 400 000 rows), made once per work folder.
+splits() {
+  local data=$work/splits$1
+  [ -f "$data/31.d" ] || "$build/bench/make_bench_splits" "$data" "$1" >&2
+  echo "$data"
+}
+texts() {
+  [ -f "$work/texts/dev.dat" ] || "$build/bench/make_bench_texts" "$work/texts" 64 >&2
+  echo "$work/texts"
+}
+
+bench_same() {
+  echo
+  echo "same: outputs of this version against version $REFERENCE_REF"
+  local ref_src=$build/reference-src ref_build=$build/reference
+  if [ ! -f "$ref_src/.ref" ] || [ "$(cat "$ref_src/.ref")" != "$REFERENCE_REF" ]; then
+    rm -rf "$ref_src"
+    mkdir -p "$ref_src"
+    git archive "$REFERENCE_REF" | tar -x -C "$ref_src"
+    echo "$REFERENCE_REF" >"$ref_src/.ref"
+  fi
+  cmake -S "$ref_src" -B "$ref_build" -DCMAKE_BUILD_TYPE=Release -DKESTRIN_TESTS=OFF -DKESTRIN_GUI=OFF >/dev/null
+  cmake --build "$ref_build" -j2 --target kestrin-cli >/dev/null
+  local ref_cli=$ref_build/src/kestrin-cli sample=$build/sample
+  local cmp_dir=$work/same failed=0
+  # run_both NAME ARGS...: the action with each program, then the outputs compared.
+  run_both() {
+    local name=$1
+    shift
+    rm -rf "$cmp_dir/$name"
+    mkdir -p "$cmp_dir/$name/new" "$cmp_dir/$name/old"
+    "$cli" "$@" --out "$cmp_dir/$name/new" >/dev/null
+    "$ref_cli" "$@" --out "$cmp_dir/$name/old" >/dev/null
+    if diff -r -q "$cmp_dir/$name/new" "$cmp_dir/$name/old" >/dev/null; then
+      echo "  $name: $(bytes_in "$cmp_dir/$name/new") bytes in $(find "$cmp_dir/$name/new" -type f | wc -l) files, identical"
+    else
+      echo "  $name: DIFFERENT"
+      diff -r -q "$cmp_dir/$name/new" "$cmp_dir/$name/old" | head -5 | sed 's/^/    /'
+      failed=1
+    fi
+  }
+  local ini=$sample/Kestrin.ini
+  run_both sample-split split "$sample/gtmode_data.dat" --settings "$ini"
+  run_both sample-strings strings "$sample/jpn_unistrdb.dat" --settings "$ini"
+  run_both sample-construct construct "$cmp_dir/sample-split/new/31.d" \
+    --strings "$cmp_dir/sample-strings/new/jpn_unistrdb.dat.txt" --settings "$ini"
+  run_both sample-devtext devtext "$sample/gtmode_data_dev.dat" --settings "$ini"
+  local data
+  data=$(splits 200000)
+  run_both bench-construct construct "$data/31.d" --strings "$data/list.txt" --settings "$data/Kestrin.ini"
+  rm -rf "$cmp_dir/bench-construct"
+  data=$(texts)
+  run_both bench-strings strings "$data/strings.dat" --settings "$data/bench.ini"
+  run_both bench-devtext devtext "$data/dev.dat" --settings "$data/bench.ini"
+  rm -rf "$cmp_dir/bench-strings" "$cmp_dir/bench-devtext"
+  summary "same outputs as $REFERENCE_REF (0 = yes)" "$failed" 0
+}
+
+bench_split() {
+  echo
+  rm -f "$work/times"
+  "$build/bench/make_bench_container" "$work/container" 64 31
+  local container=$work/container/bench.dat
+  local cmd="'$cli' split '$container' --out '$work/out' --settings '$work/container/bench.ini'"
+  clean
+  bash -c "exec $cmd"
+  local out_bytes size_mib
+  out_bytes=$(bytes_in "$work/out")
+  pair split "$cmd" dd_split "$(dd_cmd "$out_bytes")"
+  pair split_x "$cmd" xxd "xxd -u -c 12 -g 2 '$container' > '$work/xxd.txt'"
+  size_mib=$(mib_of "$container")
+  read -r x_wall x_cpu x_peak <<<"$(stats xxd)"
+  read -r _ _ s_peak <<<"$(stats split)"
+  local r_dd peak_limit
+  r_dd=$(ratio split dd_split wall)
+  peak_limit=$(awk -v m="$size_mib" 'BEGIN { printf "%.1f", m + 16 }')
+  echo "split: $size_mib MiB container, 31 pieces, 6 words per row; $out_bytes bytes written (pieces + dumps)"
+  timed_against_dd split "kestrin-cli split" "$out_bytes"
+  row "xxd -u -c 12 -g 2 on the container" "$x_wall" "$x_cpu" "$x_peak"
+  echo "  split / dd:  wall $r_dd (target <= 2.5: $(verdict "$r_dd" 2.5)), cpu $(ratio split dd_split cpu)"
+  echo "  split / xxd: wall $(ratio split_x xxd wall), cpu $(ratio split_x xxd cpu)"
+  echo "  peak memory: $s_peak MiB (limit: container $size_mib + 16 = $peak_limit MiB: $(verdict "$s_peak" "$peak_limit"))"
+  summary "split / dd (wall)" "$r_dd" 2.5
+  summary "split peak MiB" "$s_peak" "$peak_limit"
+  clean
+}
+
+bench_construct() {
+  echo
+  rm -f "$work/times"
+  declare -A c_bytes=()
+  local rows data cmd
+  for rows in 200000 400000; do
+    data=$(splits "$rows")
+    cmd="'$cli' construct '$data/31.d' --strings '$data/list.txt' --out '$work/out' --settings '$data/Kestrin.ini'"
+    clean
+    bash -c "exec $cmd"
+    c_bytes[$rows]=$(bytes_in "$work/out")
+    pair "c$rows" "$cmd" "dd_c$rows" "$(dd_cmd "${c_bytes[$rows]}")"
+    clean
+  done
+  local largest largest2
+  largest=$(mib_of "$work/splits200000/31.d")
+  largest2=$(mib_of "$work/splits400000/31.d")
+  read -r a_wall a_cpu a_peak <<<"$(stats c200000)"
+  read -r b_wall b_cpu b_peak <<<"$(stats c400000)"
+  read -r e_wall e_cpu e_peak <<<"$(stats dd_c200000)"
+  read -r f_wall f_cpu f_peak <<<"$(stats dd_c400000)"
+  local doubled doubled_cpu r200 r400
+  doubled=$(awk -v a="$a_wall" -v b="$b_wall" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  doubled_cpu=$(awk -v a="$a_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  r200=$(ratio c200000 dd_c200000 wall)
+  r400=$(ratio c400000 dd_c400000 wall)
+  rps() { awk -v r="$1" -v t="$2" 'BEGIN { printf "%.0f", (t > 0 ? 26 * r / t : 0) }'; }
+  echo "construct: 26 category splits at their row lengths, random rows, a 65 536-line string list"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "construct, 200 000 rows per split" "$a_wall" "$a_cpu" "$a_peak"
+  row "dd, same bytes (${c_bytes[200000]})" "$e_wall" "$e_cpu" "$e_peak"
+  row "construct, 400 000 rows per split" "$b_wall" "$b_cpu" "$b_peak"
+  row "dd, same bytes (${c_bytes[400000]})" "$f_wall" "$f_cpu" "$f_peak"
+  echo "  rows per second: $(rps 200000 "$a_wall") (200 000), $(rps 400000 "$b_wall") (400 000) by wall time;" \
+    "$(rps 200000 "$a_cpu"), $(rps 400000 "$b_cpu") by cpu time"
+  echo "  doubled rows / rows: wall $doubled (limit 2.2: $(verdict "$doubled" 2.2)), cpu $doubled_cpu"
+  echo "  construct / dd: wall $r200 (200 000), $r400 (400 000); cpu $(ratio c200000 dd_c200000 cpu), $(ratio c400000 dd_c400000 cpu)"
+  local limit1 limit2
+  limit1=$(awk -v m="$largest" 'BEGIN { print m + 16 }')
+  limit2=$(awk -v m="$largest2" 'BEGIN { print m + 16 }')
+  echo "  peak memory: $a_peak MiB (limit: largest split $largest + 16 MiB: $(verdict "$a_peak" "$limit1")), $b_peak MiB at 400 000 (limit $largest2 + 16: $(verdict "$b_peak" "$limit2"))"
+  summary "construct / dd, 200 000 rows (wall)" "$r200" 2.5
+  summary "construct / dd, 400 000 rows (wall)" "$r400" 2.5
+  summary "construct doubled rows / rows (wall)" "$doubled" 2.2
+  summary "construct peak MiB, 400 000 rows" "$b_peak" "$limit2"
+}
+
+bench_export() {
+  echo
+  if ! "$cli" export --help >/dev/null 2>&1; then
+    echo "export: this kestrin-cli has no export action; skipped"
+    return 0
+  fi
+  rm -f "$work/times"
+  local data cmd out_bytes
+  data=$(splits 200000)
+  cmd="'$cli' export '$data' --strings '$data/list.txt' --format csv --out '$work/out' --settings '$data/Kestrin.ini'"
+  clean
+  bash -c "exec $cmd"
+  out_bytes=$(bytes_in "$work/out")
+  pair export "$cmd" dd_export "$(dd_cmd "$out_bytes")"
+  local r
+  r=$(ratio export dd_export wall)
+  echo "export: CSV tables of the 26 category splits of 200 000 rows"
+  timed_against_dd export "kestrin-cli export --format csv" "$out_bytes"
+  echo "  export / dd: wall $r (target <= 2.5: $(verdict "$r" 2.5)), cpu $(ratio export dd_export cpu)"
+  summary "export CSV / dd (wall)" "$r" 2.5
+  clean
+}
+
+bench_strings() {
+  echo
+  rm -f "$work/times"
+  local data cmd out_bytes
+  data=$(texts)
+  cmd="'$cli' strings '$data/strings.dat' --out '$work/out' --settings '$data/bench.ini'"
+  clean
+  bash -c "exec $cmd"
+  out_bytes=$(bytes_in "$work/out")
+  pair strings "$cmd" dd_strings "$(dd_cmd "$out_bytes")"
+  local r size peak limit
+  r=$(ratio strings dd_strings wall)
+  size=$(mib_of "$data/strings.dat")
+  read -r _ _ peak <<<"$(stats strings)"
+  limit=$(awk -v m="$size" 'BEGIN { print 3 * m + 16 }')
+  echo "strings: a $size MiB string database; $out_bytes bytes written (the list)"
+  timed_against_dd strings "kestrin-cli strings" "$out_bytes"
+  echo "  strings / dd: wall $r (target <= 2.5: $(verdict "$r" 2.5)), cpu $(ratio strings dd_strings cpu)"
+  echo "  peak memory: $peak MiB (limit: 3 x the database + 16 = $limit MiB: $(verdict "$peak" "$limit"))"
+  summary "strings / dd (wall)" "$r" 2.5
+  summary "strings peak MiB" "$peak" "$limit"
+  clean
+}
+
+bench_devtext() {
+  echo
+  rm -f "$work/times"
+  local data cmd out_bytes
+  data=$(texts)
+  cmd="'$cli' devtext '$data/dev.dat' --out '$work/out' --settings '$data/bench.ini'"
+  clean
+  bash -c "exec $cmd"
+  out_bytes=$(bytes_in "$work/out")
+  pair devtext "$cmd" dd_devtext "$(dd_cmd "$out_bytes")"
+  local r size peak limit
+  r=$(ratio devtext dd_devtext wall)
+  size=$(mib_of "$data/dev.dat")
+  read -r _ _ peak <<<"$(stats devtext)"
+  limit=$(awk -v m="$size" 'BEGIN { print m + 16 }')
+  echo "devtext: a $size MiB container of text tables; $out_bytes bytes written (pieces + listings)"
+  timed_against_dd devtext "kestrin-cli devtext" "$out_bytes"
+  echo "  devtext / dd: wall $r (target <= 2.5: $(verdict "$r" 2.5)), cpu $(ratio devtext dd_devtext cpu)"
+  echo "  peak memory: $peak MiB (limit: the container + 16 = $limit MiB: $(verdict "$peak" "$limit"))"
+  summary "devtext / dd (wall)" "$r" 2.5
+  summary "devtext peak MiB" "$peak" "$limit"
+  clean
+}
+
+# The import case: the 200 000-row splits exported as CSV and imported back
+# without edits (every split is written anew), against dd writing the
+# splits' bytes (at most 3).
 bench_import() {
   echo
   if ! "$cli" export --help >/dev/null 2>&1 || ! "$cli" import --help >/dev/null 2>&1; then
@@ -97,8 +335,8 @@ bench_import() {
     return
   fi
   rm -f "$work/times"
-  local data=$work/splits200000 tables=$work/tables200000
-  [ -f "$data/31.d" ] || "$build/bench/make_bench_splits" "$data" 200000
+  local data tables=$work/tables200000
+  data=$(splits 200000)
   rm -rf "$tables"
   "$cli" export "$data/31.d" --strings "$data/list.txt" --out "$tables" --settings "$data/Kestrin.ini" >/dev/null
   local cmd="'$cli' import '$tables'/*.csv --splits '$data' --strings '$data/list.txt' --settings '$data/Kestrin.ini'"
@@ -115,77 +353,16 @@ bench_import() {
   row "kestrin-cli import, no edits" "$i_wall" "$i_cpu" "$i_peak"
   row "dd, the splits' bytes" "$d_wall" "$d_cpu" "$d_peak"
   echo "  import / dd: wall $r (target <= 3: $(verdict "$r" 3)), cpu $(ratio import ddi cpu)"
+  summary "import / dd (wall)" "$r" 3
 }
 
+# Dispatcher: the cases asked for, or all of them.
 echo "Benchmarks: $runs timed runs per command after one warm-up; medians; work folder $work"
-echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-
-if [ "$what" = split ] || [ "$what" = all ]; then
-  rm -f "$work/times"
-  "$build/bench/make_bench_container" "$work/container" 64 31
-  container=$work/container/bench.dat
-  split_cmd="'$cli' split '$container' --out '$work/out' --settings '$work/container/bench.ini'"
-  clean
-  bash -c "exec $split_cmd"
-  out_bytes=$(bytes_in "$work/out")
-  pair split "$split_cmd" dd "$(dd_cmd "$out_bytes")"
-  pair split_x "$split_cmd" xxd "xxd -u -c 12 -g 2 '$container' > '$work/xxd.txt'"
-  size_mib=$(awk -v s="$(stat -c %s "$container")" 'BEGIN { printf "%.1f", s / 1048576 }')
-  read -r s_wall s_cpu s_peak <<<"$(stats split)"
-  read -r d_wall d_cpu d_peak <<<"$(stats dd)"
-  read -r x_wall x_cpu x_peak <<<"$(stats xxd)"
-  r_dd=$(ratio split dd wall)
-  peak_limit=$(awk -v m="$size_mib" 'BEGIN { printf "%.1f", m + 16 }')
-  echo
-  echo "split: $size_mib MiB container, 31 pieces, 6 words per row; $out_bytes bytes written (pieces + dumps)"
-  row "command" "wall s" "cpu s" "peak MiB"
-  row "kestrin-cli split" "$s_wall" "$s_cpu" "$s_peak"
-  row "dd if=/dev/zero bs=1M, same number of bytes" "$d_wall" "$d_cpu" "$d_peak"
-  row "xxd -u -c 12 -g 2 on the container" "$x_wall" "$x_cpu" "$x_peak"
-  echo "  split / dd:  wall $r_dd (target <= 2.5: $(verdict "$r_dd" 2.5)), cpu $(ratio split dd cpu)"
-  echo "  split / xxd: wall $(ratio split_x xxd wall), cpu $(ratio split_x xxd cpu)"
-  echo "  peak memory: $s_peak MiB (limit: container $size_mib + 16 = $peak_limit MiB: $(verdict "$s_peak" "$peak_limit"))"
-  clean
-fi
-
-if [ "$what" = construct ] || [ "$what" = all ]; then
-  echo
-  if ! "$cli" construct --help >/dev/null 2>&1; then
-    echo "construct: this kestrin-cli has no construct action; skipped"
-    exit 0
-  fi
-  rm -f "$work/times"
-  declare -A c_bytes=()
-  for rows in 200000 400000; do
-    data=$work/splits$rows
-    "$build/bench/make_bench_splits" "$data" "$rows"
-    cmd="'$cli' construct '$data/31.d' --strings '$data/list.txt' --out '$work/out' --settings '$data/Kestrin.ini'"
-    clean
-    bash -c "exec $cmd"
-    c_bytes[$rows]=$(bytes_in "$work/out")
-    pair "c$rows" "$cmd" "dd$rows" "$(dd_cmd "${c_bytes[$rows]}")"
-    clean
-  done
-  largest=$(awk -v s="$(stat -c %s "$work/splits200000/31.d")" 'BEGIN { printf "%.1f", s / 1048576 }')
-  read -r a_wall a_cpu a_peak <<<"$(stats c200000)"
-  read -r b_wall b_cpu b_peak <<<"$(stats c400000)"
-  read -r e_wall e_cpu e_peak <<<"$(stats dd200000)"
-  read -r f_wall f_cpu f_peak <<<"$(stats dd400000)"
-  doubled=$(awk -v a="$a_wall" -v b="$b_wall" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
-  doubled_cpu=$(awk -v a="$a_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
-  rps() { awk -v r="$1" -v t="$2" 'BEGIN { printf "%.0f", (t > 0 ? 26 * r / t : 0) }'; }
-  largest2=$(awk -v s="$(stat -c %s "$work/splits400000/31.d")" 'BEGIN { printf "%.1f", s / 1048576 }')
-  echo "construct: 26 category splits at their row lengths, random rows, a 65 536-line string list"
-  row "command" "wall s" "cpu s" "peak MiB"
-  row "construct, 200 000 rows per split" "$a_wall" "$a_cpu" "$a_peak"
-  row "dd, same bytes (${c_bytes[200000]})" "$e_wall" "$e_cpu" "$e_peak"
-  row "construct, 400 000 rows per split" "$b_wall" "$b_cpu" "$b_peak"
-  row "dd, same bytes (${c_bytes[400000]})" "$f_wall" "$f_cpu" "$f_peak"
-  echo "  rows per second: $(rps 200000 "$a_wall") (200 000), $(rps 400000 "$b_wall") (400 000) by wall time;" \
-    "$(rps 200000 "$a_cpu"), $(rps 400000 "$b_cpu") by cpu time"
-  echo "  doubled rows / rows: wall $doubled (limit 2.2: $(verdict "$doubled" 2.2)), cpu $doubled_cpu"
-  echo "  construct / dd: wall $(ratio c200000 dd200000 wall) (200 000), $(ratio c400000 dd400000 wall) (400 000)"
-  echo "  peak memory: $a_peak MiB (limit: largest split $largest + 16 MiB: $(verdict "$a_peak" "$(awk -v m="$largest" 'BEGIN { print m + 16 }')")), $b_peak MiB at 400 000 (limit $largest2 + 16: $(verdict "$b_peak" "$(awk -v m="$largest2" 'BEGIN { print m + 16 }')"))"
-fi
-
-if [ "$what" = import ] || [ "$what" = all ]; then bench_import; fi
+echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+selected=("$@")
+[ ${#selected[@]} -gt 0 ] || selected=("${cases[@]}")
+for c in "${selected[@]}"; do "bench_$c"; done
+echo
+echo "Summary (load average $(cut -d' ' -f1-3 /proc/loadavg) at the end):"
+printf '  %-40s %8s %8s  %s\n' "figure" "measured" "limit" ""
+for line in "${summary_lines[@]}"; do echo "$line"; done
