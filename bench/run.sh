@@ -2,7 +2,7 @@
 # Benchmarks of kestrin-cli against dd writing the same number of bytes;
 # prints a table per case and a summary of the ratios. Not part of ./test.
 #
-#   bench/run.sh [CASE ...]     (no case: all of them, in this order)
+#   bench/run.sh [CASE ...]     (no case, or "all": all of them, in this order)
 #
 # same:      builds kestrin-cli of the fixed earlier version $REFERENCE_REF
 #            and compares every output of split, strings, construct and
@@ -35,6 +35,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cases=(same split construct export import strings devtext)
+# "all" (or nothing) runs every case.
+if [ $# -eq 1 ] && [ "$1" = all ]; then set --; fi
 for c in "$@"; do
   if [[ ! " ${cases[*]} " == *" $c "* ]]; then
     echo "usage: bench/run.sh [CASE ...]   cases: ${cases[*]}" >&2
