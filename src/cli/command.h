@@ -62,6 +62,7 @@ Command AddDevtextCommand(CLI::App* program);
 Command AddDiffCommand(CLI::App* program);
 Command AddExportCommand(CLI::App* program);
 Command AddImportCommand(CLI::App* program);
+Command AddPackCommand(CLI::App* program);
 
 }  // namespace kestrin::cli
 

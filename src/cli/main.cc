@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       AddDiffCommand(&program),
       AddExportCommand(&program),
       AddImportCommand(&program),
+      AddPackCommand(&program),
   };
 
   try {

@@ -1,0 +1,36 @@
+// kestrin-cli pack SPLITS --like CONTAINER [--out DIR]
+#include <memory>
+
+#include "cli/command.h"
+#include "pack/pack_container.h"
+
+namespace kestrin::cli {
+
+Command AddPackCommand(CLI::App* program) {
+  struct Options {
+    std::string splits;
+    std::string like;
+    std::string out = ".";
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* app = program->add_subcommand(
+      "pack",
+      "Pack the pieces NN.d of a folder into a GTDTl container shaped like CONTAINER: its piece count, its "
+      "file name, and its bytes wherever the pieces are unchanged. A piece of another length moves the pieces "
+      "behind it, which keep the alignment of the template's offsets. The new file replaces one of the same "
+      "name in the output folder only once it is complete; the template itself is never replaced");
+  app->add_option("SPLITS", options->splits, "The folder that holds the pieces 01.d, 02.d, ...")->required();
+  app->add_option("--like", options->like, "The template container, for example gtmode_data.dat")->required();
+  app->add_option("--out", options->out,
+                  "Folder that takes the packed container (created when missing; default: the current folder)");
+  return {app, [options] {
+            PackRequest request;
+            request.splits = options->splits;
+            request.like = options->like;
+            std::string error;
+            if (!PrepareOutFolder(options->out, &request.out_folder, &error)) return Fail(error);
+            return Report(PackContainer(request));
+          }};
+}
+
+}  // namespace kestrin::cli

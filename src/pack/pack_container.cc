@@ -1,0 +1,187 @@
+#include "pack/pack_container.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "extract/container.h"
+#include "extract/source_file.h"
+#include "pack/pack_plan.h"
+#include "platform/byte_buffer.h"
+#include "platform/input_file.h"
+#include "platform/paths.h"
+#include "platform/same_file.h"
+
+namespace kestrin {
+
+namespace {
+
+// The new bytes of every piece: a piece equal to the template's bytes at its
+// place is read from the template, so its own buffer can go at once.
+class Content : public PackContent {
+ public:
+  Content(const ByteReader& file, const std::vector<PackPiece>& pieces) : file_(file), pieces_(pieces) {
+    buffers_.resize(pieces.size());
+  }
+
+  void Keep(size_t i, ByteBuffer&& buffer) { buffers_[i] = std::move(buffer); }
+
+  ByteReader NewBytes(size_t i) const {
+    if (pieces_[i].unchanged) return ByteReader(file_.data() + pieces_[i].offset, pieces_[i].length);
+    return buffers_[i].reader();
+  }
+
+  bool FitInPlace(const std::vector<size_t>& members) override {
+    uint64_t start = UINT64_MAX, end = 0;
+    for (size_t i : members) {
+      start = std::min<uint64_t>(start, pieces_[i].offset);
+      end = std::max<uint64_t>(end, uint64_t{pieces_[i].offset} + pieces_[i].length);
+    }
+    if (start >= end) return true;
+    // The cluster's bytes with every member written over them, then read
+    // back: a member that no longer finds its bytes doesn't fit. Without
+    // memory for the copy the cluster is laid out afresh, which is always
+    // right.
+    std::vector<uint8_t> image;
+    try {
+      image.assign(file_.data() + start, file_.data() + end);
+    } catch (...) {
+      return false;
+    }
+    for (size_t i : members) {
+      if (pieces_[i].unchanged || pieces_[i].length == 0) continue;
+      std::memcpy(image.data() + (pieces_[i].offset - start), NewBytes(i).data(), pieces_[i].length);
+    }
+    for (size_t i : members) {
+      if (pieces_[i].length == 0) continue;
+      if (std::memcmp(image.data() + (pieces_[i].offset - start), NewBytes(i).data(), pieces_[i].length) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool SameNewBytes(size_t a, size_t b) override {
+    const ByteReader x = NewBytes(a), y = NewBytes(b);
+    return x.size() == y.size() && (x.size() == 0 || std::memcmp(x.data(), y.data(), x.size()) == 0);
+  }
+
+ private:
+  const ByteReader file_;
+  const std::vector<PackPiece>& pieces_;
+  std::vector<ByteBuffer> buffers_;
+};
+
+// Reads piece i's file and records how it stands against the template.
+Status ReadPiece(const std::string& path, int number, const ByteReader& file, PackPiece* piece, Content* content) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(fs::u8path(path), ec);
+  if (status.type() == fs::file_type::not_found) {
+    return Status::Message(path + kFileOpenError + ": the file of piece " + std::to_string(number) + " is missing");
+  }
+  if (status.type() == fs::file_type::regular) {
+    const uintmax_t size = fs::file_size(fs::u8path(path), ec);
+    if (!ec && size > UINT32_MAX) {
+      return Status::Message(path + " - File Too Large: a piece holds at most " + std::to_string(UINT32_MAX) +
+                             " bytes");
+    }
+  }
+  ByteBuffer buffer;
+  const ReadResult result = ReadWholeFile(path, &buffer);
+  if (result != ReadResult::kOk) return ReadFailureStatus(result, path);
+  piece->new_length = buffer.size();
+  piece->unchanged = buffer.size() == piece->length &&
+                     (piece->length == 0 || std::memcmp(buffer.data(), file.data() + piece->offset, piece->length) == 0);
+  if (!piece->unchanged) content->Keep(static_cast<size_t>(number - 1), std::move(buffer));
+  return Status::Ok();
+}
+
+// The template's first 8 bytes and the new table behind them.
+std::vector<uint8_t> Head(const ByteReader& file, const std::vector<Piece>& entries) {
+  std::vector<uint8_t> head(file.data(), file.data() + 8);
+  for (const Piece& e : entries) {
+    for (uint32_t v : {e.offset, e.length}) {
+      for (int k = 0; k < 4; ++k) head.push_back(static_cast<uint8_t>((v >> (8 * k)) & 0xFF));
+    }
+  }
+  return head;
+}
+
+Status Write(const std::string& out, const ByteReader& file, const PackPlan& plan, const Content& content,
+             FileOps* ops) {
+  static const uint8_t kZeros[4096] = {};
+  FileTransaction transaction(ops);
+  Status status = transaction.Begin(out);
+  for (const PackSegment& s : plan.segments) {
+    if (!status.ok()) break;
+    const size_t size = static_cast<size_t>(s.size);
+    const size_t start = static_cast<size_t>(s.start);
+    switch (s.kind) {
+      case PackSegment::Kind::kHead: {
+        const std::vector<uint8_t> head = Head(file, plan.entries);
+        status = transaction.Write(head.data(), head.size());
+        break;
+      }
+      case PackSegment::Kind::kTemplate:
+        status = transaction.Write(file.data() + start, size);
+        break;
+      case PackSegment::Kind::kPiece:
+        status = transaction.Write(content.NewBytes(s.piece).data() + start, size);
+        break;
+      case PackSegment::Kind::kZeros:
+        for (size_t left = size; left > 0 && status.ok();) {
+          const size_t n = left < sizeof kZeros ? left : sizeof kZeros;
+          status = transaction.Write(kZeros, n);
+          left -= n;
+        }
+        break;
+    }
+  }
+  if (status.ok()) status = transaction.End();
+  if (status.ok()) status = transaction.Commit();
+  return status;
+}
+
+}  // namespace
+
+std::string PackOutputPath(const PackRequest& request) {
+  return request.out_folder + ExtractFileName(request.like);
+}
+
+Status PackContainer(const PackRequest& request, FileOps* ops) {
+  ByteBuffer data;
+  Status status = LoadSourceFile(request.like, IsGtdtl, &data);
+  if (!status.ok()) return status;
+  const std::string out = PackOutputPath(request);
+  if (SameFile(out, request.like)) {
+    return Status::Message(out +
+                           " - the template container itself would be replaced; write the packed container into "
+                           "another folder");
+  }
+
+  const ByteReader file = data.reader();
+  const int count = ContainerEntryCount(file);
+  std::vector<PackPiece> pieces(static_cast<size_t>(count));
+  Content content(file, pieces);
+  const std::string folder = WithTrailingSeparator(request.splits);
+  for (int i = 1; i <= count; ++i) {
+    Piece piece;
+    status = ContainerPiece(file, request.like, i, &piece);
+    if (!status.ok()) return status;
+    PackPiece& p = pieces[static_cast<size_t>(i - 1)];
+    p.offset = piece.offset;
+    p.length = piece.length;
+    status = ReadPiece(folder + PieceFileName(i), i, file, &p, &content);
+    if (!status.ok()) return status;
+  }
+
+  PackPlan plan;
+  status = PlanPack(out, file.size(), pieces, &content, &plan);
+  if (!status.ok()) return status;
+  return Write(out, file, plan, content, ops);
+}
+
+}  // namespace kestrin

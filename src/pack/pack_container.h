@@ -1,0 +1,49 @@
+// Packing pieces NN.d back into a GTDTl container shaped like a template:
+// the container they were split from, or one like it.
+//
+// The new container has the template's piece count; piece i is the file
+// SPLITS/NN.d ("%02d.d" of i, as split names them). Where the pieces are
+// the template's own, the template comes back byte for byte; where they
+// changed, the layout follows pack_plan.h.
+//
+// Everything is read and checked before anything is written: the template,
+// every piece file (present, readable, at most 4294967295 bytes), the 32-bit
+// limits of the new table, and that the output is not the template itself
+// (compared as files, so another name or a link for it counts as the same).
+// The output is then written through a FileTransaction: a new file beside
+// it, synced, renamed over it. On any failure the output and the template
+// are as they were.
+#ifndef KESTRIN_PACK_PACK_CONTAINER_H
+#define KESTRIN_PACK_PACK_CONTAINER_H
+
+#include <string>
+
+#include "platform/replace_file.h"
+#include "platform/result.h"
+
+namespace kestrin {
+
+struct PackRequest {
+  std::string splits;      // folder of the pieces; empty for the current folder
+  std::string like;        // the template container
+  std::string out_folder;  // empty, or a folder with its trailing separator
+};
+
+// out_folder followed by the template's file name.
+std::string PackOutputPath(const PackRequest& request);
+
+// Messages, besides those of loading the template and of FileTransaction:
+//   OUT + " - the template container itself would be replaced; write the
+//     packed container into another folder"
+//   NN.d + " - File Open Error: the file of piece N is missing"
+//   NN.d + " - File Open Error" / " - File Seek Error" / " - File Read Error"
+//   NN.d + " - File Too Large: a piece holds at most 4294967295 bytes"
+//   OUT + " - Container Too Large: piece N would end at byte B, past the
+//     32-bit offsets and lengths of the table (at most 4294967295)"
+//   OUT + " - piece N shares bytes with the table of pieces in the template,
+//     so no piece can change"
+Status PackContainer(const PackRequest& request, FileOps* ops = &SystemFileOps());
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_PACK_PACK_CONTAINER_H
