@@ -34,7 +34,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cases=(same split construct export import strings devtext)
+cases=(same split construct export import strings devtext pack)
 # "all" (or nothing) runs every case.
 if [ $# -eq 1 ] && [ "$1" = all ]; then set --; fi
 for c in "$@"; do
@@ -363,6 +363,49 @@ echo "Benchmarks: $runs timed runs per command after one warm-up; medians; work 
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=("${cases[@]}")
+# pack: split the bench container once (untimed), then time packing its
+# pieces like it, unchanged and with piece 1 grown, against dd.
+bench_pack() {
+  rm -f "$work/times"
+  "$build/bench/make_bench_container" "$work/container" 64 31
+  local container=$work/container/bench.dat pieces=$work/pack-pieces grown=$work/pack-grown
+  rm -rf "$pieces" "$grown"
+  "$cli" split "$container" --out "$pieces" --settings "$work/container/bench.ini"
+  rm -f "$pieces"/*.txt
+  cp -r "$pieces" "$grown"
+  printf '\x5a' >>"$grown/01.d"
+  local same_cmd="'$cli' pack '$pieces' --like '$container' --out '$work/out'"
+  local grown_cmd="'$cli' pack '$grown' --like '$container' --out '$work/out'"
+  clean
+  bash -c "exec $grown_cmd"
+  local bytes
+  bytes=$(stat -c %s "$work/out/bench.dat")
+  local dd_sync_cmd
+  dd_sync_cmd="$(dd_cmd "$bytes") conv=fsync"
+  pair pack_same "$same_cmd" dd "$(dd_cmd "$bytes")"
+  pair pack_grown "$grown_cmd" dd2 "$(dd_cmd "$bytes")"
+  pair pack_grown_s "$grown_cmd" ddsync "$dd_sync_cmd"
+  local r_same r_grown
+  r_same=$(ratio pack_same dd wall)
+  r_grown=$(ratio pack_grown dd2 wall)
+  read -r a_wall a_cpu a_peak <<<"$(stats pack_same)"
+  read -r b_wall b_cpu b_peak <<<"$(stats pack_grown)"
+  read -r d_wall d_cpu d_peak <<<"$(stats dd)"
+  read -r e_wall e_cpu e_peak <<<"$(stats ddsync)"
+  echo
+  echo "pack: the 31 pieces of the 64 MiB container packed like it; $bytes bytes written"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "kestrin-cli pack, pieces unchanged" "$a_wall" "$a_cpu" "$a_peak"
+  row "kestrin-cli pack, piece 1 grown by a byte" "$b_wall" "$b_cpu" "$b_peak"
+  row "dd if=/dev/zero bs=1M, same number of bytes" "$d_wall" "$d_cpu" "$d_peak"
+  row "dd as above, conv=fsync" "$e_wall" "$e_cpu" "$e_peak"
+  echo "  pack / dd: wall $r_same unchanged (target <= 2: $(verdict "$r_same" 2)), $r_grown grown (target <= 2: $(verdict "$r_grown" 2))"
+  echo "  pack / dd conv=fsync: wall $(ratio pack_grown_s ddsync wall) grown"
+  clean
+  rm -rf "$pieces" "$grown"
+}
+
+
 for c in "${selected[@]}"; do "bench_$c"; done
 echo
 echo "Summary (load average $(cut -d' ' -f1-3 /proc/loadavg) at the end):"

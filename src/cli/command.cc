@@ -25,8 +25,12 @@ int Fail(const std::string& message) {
 
 int Report(const Status& status) { return status.ok() ? kExitDone : Fail(status.message()); }
 
+std::string OutFolderName(const std::string& out) {
+  return out.empty() || out == "." ? std::string() : WithTrailingSeparator(out);
+}
+
 bool PrepareOutFolder(const std::string& out, std::string* folder, std::string* error) {
-  if (out.empty() || out == ".") {
+  if (OutFolderName(out).empty()) {
     folder->clear();
     return true;
   }
@@ -36,7 +40,7 @@ bool PrepareOutFolder(const std::string& out, std::string* folder, std::string* 
     *error = out + " - Folder Creation Error";
     return false;
   }
-  *folder = WithTrailingSeparator(out);
+  *folder = OutFolderName(out);
   return true;
 }
 

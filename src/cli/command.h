@@ -44,6 +44,9 @@ int Fail(const std::string& message);
 // kExitDone for ok, else Fail(status.message()).
 int Report(const Status& status);
 
+// The output folder as PrepareOutFolder gives it, without making it.
+std::string OutFolderName(const std::string& out);
+
 // The output folder with its trailing separator, created with its parents
 // when missing. "." and "" stand for the current folder and give bare names.
 // On failure *error holds "OUT - Folder Creation Error".

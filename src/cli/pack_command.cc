@@ -24,12 +24,18 @@ Command AddPackCommand(CLI::App* program) {
   app->add_option("--out", options->out,
                   "Folder that takes the packed container (created when missing; default: the current folder)");
   return {app, [options] {
+            // The output folder is made only once everything was read and
+            // found right: a refused pack leaves no trace.
             PackRequest request;
             request.splits = options->splits;
             request.like = options->like;
-            std::string error;
-            if (!PrepareOutFolder(options->out, &request.out_folder, &error)) return Fail(error);
-            return Report(PackContainer(request));
+            request.out_folder = OutFolderName(options->out);
+            PackedContainer pack;
+            Status status = pack.Prepare(request);
+            if (!status.ok()) return Report(status);
+            std::string folder, error;
+            if (!PrepareOutFolder(options->out, &folder, &error)) return Fail(error);
+            return Report(pack.Write());
           }};
 }
 

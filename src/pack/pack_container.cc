@@ -1,6 +1,7 @@
 #include "pack/pack_container.h"
 
 #include <cstring>
+#include <new>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -8,19 +9,15 @@
 
 #include "extract/container.h"
 #include "extract/source_file.h"
-#include "pack/pack_plan.h"
-#include "platform/byte_buffer.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 
 namespace kestrin {
 
-namespace {
-
 // The new bytes of every piece: a piece equal to the template's bytes at its
 // place is read from the template, so its own buffer can go at once.
-class Content : public PackContent {
+class PackedContainer::Content : public PackContent {
  public:
   Content(const ByteReader& file, const std::vector<PackPiece>& pieces) : file_(file), pieces_(pieces) {
     buffers_.resize(pieces.size());
@@ -74,6 +71,10 @@ class Content : public PackContent {
   std::vector<ByteBuffer> buffers_;
 };
 
+namespace {
+
+using Content = PackedContainer::Content;
+
 // Reads piece i's file and records how it stands against the template.
 Status ReadPiece(const std::string& path, int number, const ByteReader& file, PackPiece* piece, Content* content) {
   namespace fs = std::filesystem;
@@ -110,7 +111,7 @@ std::vector<uint8_t> Head(const ByteReader& file, const std::vector<Piece>& entr
   return head;
 }
 
-Status Write(const std::string& out, const ByteReader& file, const PackPlan& plan, const Content& content,
+Status WritePlan(const std::string& out, const ByteReader& file, const PackPlan& plan, const Content& content,
              FileOps* ops) {
   static const uint8_t kZeros[4096] = {};
   FileTransaction transaction(ops);
@@ -151,37 +152,48 @@ std::string PackOutputPath(const PackRequest& request) {
   return request.out_folder + ExtractFileName(request.like);
 }
 
-Status PackContainer(const PackRequest& request, FileOps* ops) {
-  ByteBuffer data;
-  Status status = LoadSourceFile(request.like, IsGtdtl, &data);
+PackedContainer::PackedContainer() = default;
+PackedContainer::~PackedContainer() = default;
+
+Status PackedContainer::Prepare(const PackRequest& request) {
+  Status status = LoadSourceFile(request.like, IsGtdtl, &template_);
   if (!status.ok()) return status;
-  const std::string out = PackOutputPath(request);
-  if (SameFile(out, request.like)) {
-    return Status::Message(out +
+  out_ = PackOutputPath(request);
+  if (SameFile(out_, request.like)) {
+    return Status::Message(out_ +
                            " - the template container itself would be replaced; write the packed container into "
                            "another folder");
   }
 
-  const ByteReader file = data.reader();
+  const ByteReader file = template_.reader();
   const int count = ContainerEntryCount(file);
-  std::vector<PackPiece> pieces(static_cast<size_t>(count));
-  Content content(file, pieces);
+  pieces_.assign(static_cast<size_t>(count), PackPiece());
+  content_.reset(new (std::nothrow) Content(file, pieces_));
+  if (!content_) return Status::OutOfMemory();
   const std::string folder = WithTrailingSeparator(request.splits);
   for (int i = 1; i <= count; ++i) {
     Piece piece;
     status = ContainerPiece(file, request.like, i, &piece);
     if (!status.ok()) return status;
-    PackPiece& p = pieces[static_cast<size_t>(i - 1)];
+    PackPiece& p = pieces_[static_cast<size_t>(i - 1)];
     p.offset = piece.offset;
     p.length = piece.length;
-    status = ReadPiece(folder + PieceFileName(i), i, file, &p, &content);
+    status = ReadPiece(folder + PieceFileName(i), i, file, &p, content_.get());
     if (!status.ok()) return status;
   }
+  return PlanPack(out_, file.size(), pieces_, content_.get(), &plan_);
+}
 
-  PackPlan plan;
-  status = PlanPack(out, file.size(), pieces, &content, &plan);
+Status PackedContainer::Write(FileOps* ops) const {
+  if (!content_) return Status::Message(out_ + kFileWriteError);
+  return WritePlan(out_, template_.reader(), plan_, *content_, ops);
+}
+
+Status PackContainer(const PackRequest& request, FileOps* ops) {
+  PackedContainer pack;
+  Status status = pack.Prepare(request);
   if (!status.ok()) return status;
-  return Write(out, file, plan, content, ops);
+  return pack.Write(ops);
 }
 
 }  // namespace kestrin

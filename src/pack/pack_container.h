@@ -16,8 +16,12 @@
 #ifndef KESTRIN_PACK_PACK_CONTAINER_H
 #define KESTRIN_PACK_PACK_CONTAINER_H
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "pack/pack_plan.h"
+#include "platform/byte_buffer.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
 
@@ -43,6 +47,31 @@ std::string PackOutputPath(const PackRequest& request);
 //   OUT + " - piece N shares bytes with the table of pieces in the template,
 //     so no piece can change"
 Status PackContainer(const PackRequest& request, FileOps* ops = &SystemFileOps());
+
+// The two halves of PackContainer, for a front end that prepares the output
+// folder only once everything was found right.
+class PackedContainer {
+ public:
+  class Content;  // the new bytes of the pieces (pack_container.cc)
+
+  PackedContainer();
+  ~PackedContainer();
+  PackedContainer(const PackedContainer&) = delete;
+  PackedContainer& operator=(const PackedContainer&) = delete;
+
+  // Reads the template and every piece and plans the new container; nothing
+  // is written.
+  Status Prepare(const PackRequest& request);
+  // Writes the planned container over PackOutputPath(request).
+  Status Write(FileOps* ops = &SystemFileOps()) const;
+
+ private:
+  ByteBuffer template_;
+  std::vector<PackPiece> pieces_;
+  std::unique_ptr<Content> content_;
+  PackPlan plan_;
+  std::string out_;
+};
 
 }  // namespace kestrin
 

@@ -113,6 +113,9 @@ TEST_F(PackCliTest, RefusalsExitWithOneAndChangeNothing) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, pieces + "/03.d - File Open Error: the file of piece 3 is missing\n");
   EXPECT_EQ(ReadFile(packed), "an older pack");
+  run = Cli({"pack", pieces, "--like", like, "--out", dir / "new/folder"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_FALSE(fs::exists(dir / "new")) << "no output folder made for a refused pack";
 
   // The template's own folder, given as the current folder by default.
   ASSERT_EQ(Split(like, pieces).code, 0);
