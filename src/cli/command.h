@@ -66,6 +66,7 @@ Command AddDiffCommand(CLI::App* program);
 Command AddExportCommand(CLI::App* program);
 Command AddImportCommand(CLI::App* program);
 Command AddPackCommand(CLI::App* program);
+Command AddAllCommand(CLI::App* program);
 
 }  // namespace kestrin::cli
 

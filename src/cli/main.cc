@@ -1,6 +1,7 @@
 // kestrin-cli: the tool's actions from the command line. It parses the
 // arguments, runs the one command chosen and returns its exit code (0 done,
 // 1 failed, 2 usage error).
+#include <string>
 #include <vector>
 
 #include "cli/command.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   CLI::App program{
       "kestrin-cli - takes apart the data files of the game and writes files a person can read.\n"
       "Every output replaces a file of the same name in the output folder."};
+  program.set_version_flag("--version", std::string("kestrin-cli ") + KESTRIN_VERSION,
+                           "Print the version and exit");
   program.require_subcommand(1);
   program.failure_message(CLI::FailureMessage::help);
   // An argument that starts with "/" is a path (from the root of the drive on
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
       AddExportCommand(&program),
       AddImportCommand(&program),
       AddPackCommand(&program),
+      AddAllCommand(&program),
   };
 
   try {
@@ -33,6 +37,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return program.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
+    return program.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return program.exit(e);
   } catch (const CLI::ParseError& e) {
     program.exit(e);
