@@ -20,11 +20,12 @@ uint64_t FieldReach(const Field& field) {
   return reach;
 }
 
-// True when the bytes the field reads are the same in both rows, so its
-// value can't differ. Names also depend on the string list, which may
-// differ between the versions: they are always compared by their text.
+// True when the bytes the field reads are the same in both rows. Its value
+// then counts as unchanged: the bytes are what the versions hold, and a name
+// changes with its index (a line that differs between the string lists
+// under the same index is a difference of the lists, not of the tables).
 bool SameBytes(const Field& field, const RowView& a, const RowView& b) {
-  if (field.shown == Shown::kName || field.offset < 0) return false;
+  if (field.offset < 0) return false;
   const size_t at = static_cast<size_t>(field.offset);
   for (int i = 0; i < WidthBytes(field.width); ++i) {
     if (a.row.U8(at + static_cast<size_t>(i)) != b.row.U8(at + static_cast<size_t>(i))) return false;

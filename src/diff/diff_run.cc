@@ -64,6 +64,8 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
     piece.number = number;
     piece.old_length = old_bytes.size();
     piece.new_length = new_bytes.size();
+    const SplitInfo* split = FindSplit(number);
+    if (split != nullptr) SetTable(*split, names, &piece);
     if (!in_old || !in_new) {
       piece.presence = in_old ? Presence::kOnlyInOld : Presence::kOnlyInNew;
       (in_old ? summary->pieces_only_in_old : summary->pieces_only_in_new) += 1;
@@ -85,8 +87,6 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
     piece.first_difference = bytes.first;
     status = job.row_lengths(number, &piece.row_length);
     if (!status.ok()) return status;
-    const SplitInfo* split = FindSplit(number);
-    if (split != nullptr) SetTable(*split, names, &piece);
 
     status = report->BeginPiece(piece);
     if (!status.ok()) return status;
