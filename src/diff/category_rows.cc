@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "construct/table_fields.h"
-#include "diff/byte_difference.h"
 #include "diff/dump_rows.h"
 
 namespace kestrin {
@@ -40,7 +39,7 @@ bool SameBytes(const Field& field, const RowView& a, const RowView& b) {
 }  // namespace
 
 Status DiffCategoryRows(const PieceDiff& piece, const ByteReader& old_bytes, const ByteReader& new_bytes,
-                        const LineList* old_strings, const LineList* new_strings, DiffReport* report,
+                        ByteDifferences* differences, const LineList* old_strings, const LineList* new_strings, DiffReport* report,
                         DiffCounts* counts) {
   // Rows as the construct run cuts them: whole rows only, none for a row
   // length of 0 or below.
@@ -134,7 +133,7 @@ Status DiffCategoryRows(const PieceDiff& piece, const ByteReader& old_bytes, con
   if (both > 0) {
     const uint64_t limit = (both - 1) * row_bytes + window;
     uint64_t next_row = 0;
-    for (uint64_t p = NextDifference(old_bytes, new_bytes, 0, limit); p < limit;) {
+    for (uint64_t p = differences->Next(0, limit); p < limit;) {
       const uint64_t lowest = p < window ? 0 : (p - window) / row_bytes + 1;
       const uint64_t highest = std::min(p / row_bytes, both - 1);
       for (uint64_t r = std::max(lowest, next_row); r <= highest; ++r) {
@@ -142,7 +141,7 @@ Status DiffCategoryRows(const PieceDiff& piece, const ByteReader& old_bytes, con
         if (!status.ok()) return status;
       }
       next_row = std::max(next_row, highest + 1);
-      p = NextDifference(old_bytes, new_bytes, std::max(p + 1, next_row * row_bytes), limit);
+      p = differences->Next(std::max(p + 1, next_row * row_bytes), limit);
     }
   }
 

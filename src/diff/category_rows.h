@@ -12,16 +12,18 @@
 #ifndef KESTRIN_DIFF_CATEGORY_ROWS_H
 #define KESTRIN_DIFF_CATEGORY_ROWS_H
 
+#include "diff/byte_difference.h"
 #include "diff/diff_report.h"
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
 
 namespace kestrin {
 
-// piece.split, piece.fields and piece.row_length must be set. old_strings
-// and new_strings may be null (no names).
+// piece.split, piece.fields and piece.row_length must be set; differences
+// is the comparison of old_bytes and new_bytes. old_strings and new_strings
+// may be null (no names).
 Status DiffCategoryRows(const PieceDiff& piece, const ByteReader& old_bytes, const ByteReader& new_bytes,
-                        const LineList* old_strings, const LineList* new_strings, DiffReport* report,
+                        ByteDifferences* differences, const LineList* old_strings, const LineList* new_strings, DiffReport* report,
                         DiffCounts* counts);
 
 }  // namespace kestrin

@@ -77,23 +77,23 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
     }
 
     summary->pieces_compared += 1;
-    const ByteCount bytes = CountDifferences(old_bytes, new_bytes);
-    if (bytes.differing == 0) {
+    ByteDifferences bytes(old_bytes, new_bytes);
+    if (bytes.differing() == 0) {
       summary->pieces_identical += 1;
       continue;
     }
     summary->pieces_differing += 1;
-    piece.bytes_differing = bytes.differing;
-    piece.first_difference = bytes.first;
+    piece.bytes_differing = bytes.differing();
+    piece.first_difference = bytes.first();
     status = job.row_lengths(number, &piece.row_length);
     if (!status.ok()) return status;
 
     status = report->BeginPiece(piece);
     if (!status.ok()) return status;
     DiffCounts counts;
-    status = split != nullptr ? DiffCategoryRows(piece, old_bytes, new_bytes, job.old_strings, job.new_strings,
+    status = split != nullptr ? DiffCategoryRows(piece, old_bytes, new_bytes, &bytes, job.old_strings, job.new_strings,
                                                  report, &counts)
-                              : DiffDumpRows(piece, old_bytes, new_bytes, report, &counts);
+                              : DiffDumpRows(piece, old_bytes, new_bytes, &bytes, report, &counts);
     AddCounts(counts, &summary->rows);
     if (status.ok()) status = report->EndPiece(piece, counts);
     if (!status.ok()) return status;

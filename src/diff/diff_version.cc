@@ -27,12 +27,26 @@ int PieceNumberOf(const std::string& name) {
   return static_cast<int>(n);
 }
 
+// The file at path, mapped, or read whole where it can't be mapped (with the
+// messages of that read: open, seek, read failures).
+Status Load(const std::string& path, MappedFile* map, ByteBuffer* data, ByteReader* bytes) {
+  data->Release();
+  if (map->Map(path)) {
+    *bytes = map->reader();
+    return Status::Ok();
+  }
+  const ReadResult read = ReadWholeFile(path, data);
+  *bytes = data->reader();
+  return ReadFailureStatus(read, path);
+}
+
 }  // namespace
 
 Status DiffVersion::Open(const std::string& path) {
   path_ = path;
   numbers_.clear();
   pieces_.clear();
+  map_.Unmap();
   data_.Release();
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -51,9 +65,10 @@ Status DiffVersion::Open(const std::string& path) {
     return Status::Ok();
   }
 
-  Status status = LoadSourceFile(path, IsGtdtl, &data_);
+  Status status = Load(path, &map_, &data_, &bytes_);
   if (!status.ok()) return status;
-  const ByteReader file = data_.reader();
+  if (!HasGtdtlHeader(bytes_)) return Status::Message(path + kUnknownFileType);
+  const ByteReader file = bytes_;
   const int count = ContainerEntryCount(file);
   // Every entry is checked before anything is compared, so a damaged
   // container stops the comparison before it has printed anything.
@@ -70,14 +85,12 @@ Status DiffVersion::Open(const std::string& path) {
 Status DiffVersion::Piece(int number, ByteReader* bytes) {
   if (!folder_) {
     const kestrin::Piece& piece = pieces_.at(static_cast<size_t>(number - 1));
-    *bytes = ByteReader(data_.data() + piece.offset, piece.length);
+    *bytes = ByteReader(bytes_.data() + piece.offset, piece.length);
     return Status::Ok();
   }
-  const std::string file = folder_path_ + PieceFileName(number);
-  const ReadResult read = ReadWholeFile(file, &data_);
-  if (read != ReadResult::kOk) return ReadFailureStatus(read, file);
-  *bytes = data_.reader();
-  return Status::Ok();
+  Status status = Load(folder_path_ + PieceFileName(number), &map_, &data_, &bytes_);
+  *bytes = bytes_;
+  return status;
 }
 
 }  // namespace kestrin

@@ -9,6 +9,7 @@
 #include "extract/container.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
+#include "platform/mapped_file.h"
 #include "platform/result.h"
 
 namespace kestrin {
@@ -37,7 +38,11 @@ class DiffVersion {
   bool folder_ = false;
   std::string folder_path_;  // with its trailing separator
   std::vector<int> numbers_;
-  ByteBuffer data_;          // the container, or the piece last read
+  // The container, or the piece last read: mapped where the system allows
+  // it, else read whole.
+  MappedFile map_;
+  ByteBuffer data_;
+  ByteReader bytes_;
   std::vector<kestrin::Piece> pieces_;  // container: piece i at i - 1
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "diff/byte_difference.h"
 
 namespace kestrin {
 
@@ -59,7 +58,7 @@ void CompareDumpWords(const ByteReader& a, uint64_t a_begin, uint64_t a_end, con
 }
 
 Status DiffDumpRows(const PieceDiff& piece, const ByteReader& old_bytes, const ByteReader& new_bytes,
-                    DiffReport* report, DiffCounts* counts) {
+                    ByteDifferences* differences, DiffReport* report, DiffCounts* counts) {
   const uint64_t row_bytes = 2 * static_cast<uint64_t>(piece.row_length < 1 ? 1 : piece.row_length);
   const uint64_t old_rows = (old_bytes.size() + row_bytes - 1) / row_bytes;
   const uint64_t new_rows = (new_bytes.size() + row_bytes - 1) / row_bytes;
@@ -87,12 +86,12 @@ Status DiffDumpRows(const PieceDiff& piece, const ByteReader& old_bytes, const B
   // Rows whose bytes differ inside both versions; then the row where the
   // shorter one ends, whose last words one version lacks.
   uint64_t next_row = 0;
-  for (uint64_t p = NextDifference(old_bytes, new_bytes, 0, common); p < common;) {
+  for (uint64_t p = differences->Next(0, common); p < common;) {
     const uint64_t r = p / row_bytes;
     Status status = compare_row(r);
     if (!status.ok()) return status;
     next_row = r + 1;
-    p = NextDifference(old_bytes, new_bytes, next_row * row_bytes, common);
+    p = differences->Next(next_row * row_bytes, common);
   }
   if (old_bytes.size() != new_bytes.size() && common / row_bytes < both && common / row_bytes >= next_row) {
     Status status = compare_row(common / row_bytes);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diff/byte_difference.h"
 #include "diff/diff_report.h"
 #include "platform/byte_reader.h"
 
@@ -29,7 +30,7 @@ void CompareDumpWords(const ByteReader& a, uint64_t a_begin, uint64_t a_end, con
 // The rows of the dump of old_bytes and new_bytes that differ, and the rows
 // present in one only (as one range), handed to report.
 Status DiffDumpRows(const PieceDiff& piece, const ByteReader& old_bytes, const ByteReader& new_bytes,
-                    DiffReport* report, DiffCounts* counts);
+                    ByteDifferences* differences, DiffReport* report, DiffCounts* counts);
 
 }  // namespace kestrin
 

@@ -6,7 +6,9 @@
 
 namespace kestrin {
 
-bool IsGtdtl(const ByteBuffer& data) {
+bool IsGtdtl(const ByteBuffer& data) { return HasGtdtlHeader(data.reader()); }
+
+bool HasGtdtlHeader(const ByteReader& data) {
   return data.size() >= 6 && std::memcmp(data.data(), "GTDTl\0", 6) == 0;
 }
 

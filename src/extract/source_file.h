@@ -13,6 +13,7 @@ using TypeTest = bool (*)(const ByteBuffer& data);
 
 // "GTDTl" followed by a zero byte in the first six bytes.
 bool IsGtdtl(const ByteBuffer& data);
+bool HasGtdtlHeader(const ByteReader& data);
 // "WSDB" in bytes 4 to 7.
 bool IsWsdb(const ByteBuffer& data);
 

@@ -243,26 +243,32 @@ TEST_F(DiffRunTest, EqualPiecesAreCountedAndNotReported) {
 TEST(ByteDifferenceTest, CountsAndFindsDifferencesAcrossBlocks) {
   Bytes a(10000, 7), b(10000, 7);
   const ByteReader ra(a.data(), a.size());
-  EXPECT_EQ(CountDifferences(ra, ByteReader(b.data(), b.size())).differing, 0u);
+  const ByteReader rb(b.data(), b.size());
+  EXPECT_EQ(ByteDifferences(ra, rb).differing(), 0u);
   b[4095] = 1;
   b[4096] = 1;
   b[9999] = 1;
-  ByteCount count = CountDifferences(ra, ByteReader(b.data(), b.size()));
-  EXPECT_EQ(count.differing, 3u);
-  EXPECT_EQ(count.first, 4095u);
-  EXPECT_EQ(NextDifference(ra, ByteReader(b.data(), b.size()), 4096, 10000), 4096u);
-  EXPECT_EQ(NextDifference(ra, ByteReader(b.data(), b.size()), 4097, 10000), 9999u);
-  EXPECT_EQ(NextDifference(ra, ByteReader(b.data(), b.size()), 4097, 9999), 9999u) << "the limit when none";
+  ByteDifferences d(ra, rb);
+  EXPECT_EQ(d.differing(), 3u);
+  EXPECT_EQ(d.first(), 4095u);
+  EXPECT_EQ(d.Next(0, 10000), 4095u);
+  EXPECT_EQ(d.Next(4096, 10000), 4096u);
+  EXPECT_EQ(d.Next(4097, 10000), 9999u);
+  EXPECT_EQ(d.Next(4097, 9999), 9999u) << "the limit when none";
+  EXPECT_EQ(d.Next(100, 10000), 4095u) << "a search that starts further back";
+  EXPECT_EQ(d.Next(9999, 9999), 9999u);
 
   // A longer one: its excess counts, and is compared with zeros.
   Bytes longer = a;
   longer.resize(12000, 0);
   longer[11000] = 5;
-  count = CountDifferences(ra, ByteReader(longer.data(), longer.size()));
-  EXPECT_EQ(count.differing, 2000u);
-  EXPECT_EQ(count.first, 10000u);
-  EXPECT_EQ(NextDifference(ra, ByteReader(longer.data(), longer.size()), 0, 20000), 11000u);
-  EXPECT_EQ(NextDifference(ByteReader(), ByteReader(), 0, 50), 50u);
+  ByteDifferences e(ra, ByteReader(longer.data(), longer.size()));
+  EXPECT_EQ(e.differing(), 2000u);
+  EXPECT_EQ(e.first(), 10000u);
+  EXPECT_EQ(e.Next(0, 20000), 11000u);
+  EXPECT_EQ(e.Next(11001, 20000), 20000u);
+  ByteDifferences none{ByteReader(), ByteReader()};
+  EXPECT_EQ(none.Next(0, 50), 50u);
 }
 
 TEST(DumpWordTest, AWordIsItsBytesInFileOrder) {
