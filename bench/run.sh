@@ -22,6 +22,13 @@
 #            peak memory <= 3 x the database + 16 MiB.
 # devtext:   a generated 64 MiB container of text tables; the ratio to dd
 #            (<= 2.5), peak memory <= the container + 16 MiB.
+# import:    the export's CSV tables of the 200 000-row splits imported back;
+#            the ratio to dd writing the splits' bytes (<= 3).
+# pack:      the 31 pieces of the 64 MiB container packed like it, unchanged
+#            and with one piece grown by a byte; the ratio to dd (<= 2).
+# diff:      two 64 MiB containers that differ in 300 rows, against cmp -l
+#            on the same files (<= 2); and containers that differ in every
+#            byte at 32 and 64 MiB (time of the doubled run <= 2.2: linear).
 #
 # Environment: RUNS (timed runs per command, default 5, after one warm-up),
 # BENCH_DIR (work folder, default build-bench/work; needs about 3 GB).
@@ -34,7 +41,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cases=(same split construct export import strings devtext pack)
+cases=(same split construct export import strings devtext pack diff)
 # "all" (or nothing) runs every case.
 if [ $# -eq 1 ] && [ "$1" = all ]; then set --; fi
 for c in "$@"; do
@@ -403,6 +410,72 @@ bench_pack() {
   echo "  pack / dd conv=fsync: wall $(ratio pack_grown_s ddsync wall) grown"
   clean
   rm -rf "$pieces" "$grown"
+}
+
+# The diff case. Its commands exit with 1 when they find differences, so
+# they are timed here rather than through pair, which stops at a failure.
+bench_diff() {
+  echo
+  local data=$work/diff
+  if [ ! -f "$data/all64.dat" ]; then
+    "$build/bench/make_bench_container" "$data/64" 64 31
+    "$build/bench/make_bench_container" "$data/32" 32 31
+    # few: 300 rows of 12 bytes with one byte changed each, spread over the
+    # pieces; all: every byte behind the table changed.
+    python3 - "$data" <<'EOF'
+import random, sys
+data = sys.argv[1]
+for mib in (32, 64):
+    base = open(f"{data}/{mib}/bench.dat", "rb").read()
+    table_end = 8 + 8 * 31
+    if mib == 64:
+        few = bytearray(base)
+        rnd = random.Random(1234)
+        for row in rnd.sample(range(table_end // 12 + 1, len(base) // 12), 300):
+            at = row * 12 + rnd.randrange(12)
+            few[at] ^= 1 + rnd.randrange(255)
+        open(f"{data}/few64.dat", "wb").write(few)
+    flip = bytes((b ^ 0x5A) for b in range(256))
+    open(f"{data}/all{mib}.dat", "wb").write(base[:table_end] + base[table_end:].translate(flip))
+EOF
+  fi
+  local ini=$data/64/bench.ini
+  local few_cmd="'$cli' diff '$data/64/bench.dat' '$data/few64.dat' --settings '$ini'"
+  local cmp_cmd="cmp -l '$data/64/bench.dat' '$data/few64.dat'"
+  local all32_cmd="'$cli' diff '$data/32/bench.dat' '$data/all32.dat' --settings '$ini'"
+  local all64_cmd="'$cli' diff '$data/64/bench.dat' '$data/all64.dat' --settings '$ini'"
+  rm -f "$work/times"
+  for cmd in "$few_cmd" "$cmp_cmd" "$all32_cmd"; do bash -c "exec $cmd" >/dev/null 2>&1 || true; done
+  for _ in $(seq "$runs"); do
+    timed diff_few "$few_cmd" || true
+    timed cmp_few "$cmp_cmd" || true
+  done
+  for _ in $(seq "$runs"); do
+    timed diff_all32 "$all32_cmd" || true
+    timed diff_all64 "$all64_cmd" || true
+  done
+  local exit_few lines_few out32 out64 r_cmp doubled
+  exit_few=$(bash -c "exec $few_cmd" >/dev/null 2>&1 && echo 0 || echo $?)
+  lines_few=$(bash -c "exec $few_cmd" 2>/dev/null | grep -c '^  row ' || true)
+  out32=$(bash -c "exec $all32_cmd" 2>/dev/null | wc -c || true)
+  out64=$(bash -c "exec $all64_cmd" 2>/dev/null | wc -c || true)
+  read -r f_wall f_cpu f_peak <<<"$(stats diff_few)"
+  read -r c_wall c_cpu c_peak <<<"$(stats cmp_few)"
+  read -r a_wall a_cpu a_peak <<<"$(stats diff_all32)"
+  read -r b_wall b_cpu b_peak <<<"$(stats diff_all64)"
+  r_cmp=$(ratio diff_few cmp_few wall)
+  doubled=$(awk -v a="$a_wall" -v b="$b_wall" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 0) }')
+  echo "diff: two 64 MiB containers, 31 pieces, 6 words per row, 300 rows changed (exit $exit_few, $lines_few rows listed)"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "kestrin-cli diff, 300 rows changed" "$f_wall" "$f_cpu" "$f_peak"
+  row "cmp -l on the same two files" "$c_wall" "$c_cpu" "$c_peak"
+  row "kestrin-cli diff, 32 MiB all different" "$a_wall" "$a_cpu" "$a_peak"
+  row "kestrin-cli diff, 64 MiB all different" "$b_wall" "$b_cpu" "$b_peak"
+  echo "  diff / cmp -l: wall $r_cmp (target <= 2: $(verdict "$r_cmp" 2)), cpu $(ratio diff_few cmp_few cpu)"
+  echo "  all different: $out32 bytes of text at 32 MiB, $out64 at 64 MiB;" \
+    "64 / 32 MiB: wall $doubled (linear, limit 2.2: $(verdict "$doubled" 2.2))"
+  summary "diff / cmp -l (wall)" "$r_cmp" 2
+  summary "diff all different 64 / 32 MiB (wall)" "$doubled" 2.2
 }
 
 
