@@ -130,10 +130,18 @@ TEST_F(PackTest, SplitThenPackGivesTheTemplateBackByteForByte) {
   }
 }
 
+// The sample data set's folder; the Windows test program runs in a folder
+// that holds the sample data set and reads it from there.
+#ifdef KESTRIN_SAMPLE_DIR
+const char kSampleDir[] = KESTRIN_SAMPLE_DIR;
+#else
+const char kSampleDir[] = "";
+#endif
+
 TEST_F(PackTest, TheSampleContainersComeBackByteForByte) {
   for (const char* name : {"gtmode_data.dat", "gtmode_data_dev.dat"}) {
     SCOPED_TRACE(name);
-    const std::string sample = ReadFile(std::string(KESTRIN_SAMPLE_DIR) + name);
+    const std::string sample = ReadFile(std::string(kSampleDir) + name);
     ASSERT_FALSE(sample.empty());
     fs::remove_all(splits);
     fs::create_directories(splits);
