@@ -28,6 +28,12 @@ actions=(
   "strings           0 strings in/jpn_unistrdb.dat --out @/strings --settings in/Kestrin.ini"
   "construct         0 construct @/split/31.d --strings @/strings/jpn_unistrdb.dat.txt --out @/construct --settings in/Kestrin.ini"
   "devtext           0 devtext in/gtmode_data_dev.dat --out @/devtext --settings in/Kestrin.ini"
+  "export-csv        0 export @/split --strings @/strings/jpn_unistrdb.dat.txt --out @/export-csv --settings in/Kestrin.ini"
+  "export-json       0 export %/@/split/31.d --strings %/@/strings/jpn_unistrdb.dat.txt --out %/@/export-json --format json --settings in/Kestrin.ini"
+  # The tables put back unchanged: the splits are rewritten with the same bytes.
+  "import            0 import @/export-csv/_susp.csv @/export-json/__base.json --splits @/split --settings in/Kestrin.ini"
+  "pack              0 pack @/split --like in/gtmode_data.dat --out @/packed"
+  "all               0 all in --out @/all --settings in/Kestrin.ini"
   # A path from the root of the drive is a path, never an option; the
   # options may stand before it.
   "split-rooted      0 split --out %/@/split-rooted --settings %/in/Kestrin.ini %/in/gtmode_data.dat"
@@ -81,6 +87,10 @@ arguments() {
   done
 }
 
+# The standard output of a run with CR LF line ends made LF, backslashes made
+# slashes and the run's folder name made "@".
+normal() { sed -e 's/\r$//' -e 's#\\#/#g' -e "s#\(^\|[ /]\)$1/#\1@/#g" "$2"; }
+
 for line in "${actions[@]}"; do
   read -r name status words <<<"$line"
   read -r -a words <<<"$words"
@@ -98,9 +108,13 @@ for line in "${actions[@]}"; do
     sed 's/^/    /' "log/$name.win.err"
     continue
   fi
-  if ! cmp -s "log/$name.native.out" <(sed 's/\r$//' "log/$name.win.out"); then
+  # Paths in the output name the run's own folder, with the separators of
+  # its system: both become the same before the outputs are compared.
+  normal native "log/$name.native.out" >"log/$name.native.norm"
+  normal win "log/$name.win.out" >"log/$name.win.norm"
+  if ! cmp -s "log/$name.native.norm" "log/$name.win.norm"; then
     fail "$name: the standard outputs differ"
-    diff "log/$name.native.out" <(sed 's/\r$//' "log/$name.win.out") | head -n 20
+    diff "log/$name.native.norm" "log/$name.win.norm" | head -n 20
     continue
   fi
   # A failure says why, on standard error.

@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "extract/container.h"
@@ -365,11 +366,18 @@ TEST_F(PackTest, TheTemplateItselfIsNeverReplaced) {
   SetPiece(1, B({7, 7, 7, 7}));
   fs::create_directories(dir / "linked");
   fs::create_directories(dir / "hard");
-  fs::create_directory_symlink(dir.path(), dir / "folder-link");
-  fs::create_symlink(like, dir / "linked/cars.dat");
-  fs::create_hard_link(like, dir / "hard/cars.dat");
-  for (const std::string& folder :
-       {dir.path(), dir / "folder-link/", dir / "linked/", dir / "hard/", dir / "splits/../"}) {
+  // The same file by its own folder, by a path through another folder and,
+  // where the system makes links (some Windows set-ups make none), through a
+  // linked folder, a symbolic link and a hard link.
+  std::vector<std::string> folders = {dir.path(), dir / "splits/../"};
+  std::error_code ec;
+  fs::create_directory_symlink(dir.path(), dir / "folder-link", ec);
+  if (!ec) folders.push_back(dir / "folder-link/");
+  fs::create_symlink(like, dir / "linked/cars.dat", ec);
+  if (!ec) folders.push_back(dir / "linked/");
+  fs::create_hard_link(like, dir / "hard/cars.dat", ec);
+  if (!ec) folders.push_back(dir / "hard/");
+  for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
     PackRequest request;
     request.splits = splits;
