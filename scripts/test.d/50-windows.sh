@@ -27,12 +27,15 @@ jobs=$(nproc)
 
 timings=()
 # part NAME COMMAND...: runs one part and notes its time.
+# Runs one part of the stage and notes its time; returns the part's own exit
+# status, so that a failed part fails the stage.
 part() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS rc=0
   shift
   echo "--- $name"
-  "$@"
+  "$@" || rc=$?
   timings+=("$(printf '%4d s  %s' $((SECONDS - start)) "$name")")
+  return "$rc"
 }
 
 # --- Native pieces: the reference outputs and the sample data ---------------
