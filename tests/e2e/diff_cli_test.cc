@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #ifndef KESTRIN_CLI
@@ -36,59 +37,12 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-struct Outcome {
-  int code = -1;  // exit code; -1 when the program did not end by itself
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::ProgramRun;
 
 // Runs kestrin-cli with args in folder cwd, no standard input, and waits for
 // it at most a minute.
 Outcome RunCli(const std::string& cwd, const std::vector<std::string>& args) {
-  static int counter = 0;
-  const std::string capture = (fs::temp_directory_path() / ("kestrin-diff-run-" + std::to_string(getpid()) + "-" +
-                                                            std::to_string(counter++)))
-                                  .string();
-  const std::string out_path = capture + ".out";
-  const std::string err_path = capture + ".err";
-  Outcome run;
-  const std::string program = KESTRIN_CLI;
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    if (waitpid(pid, &status, WNOHANG) == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "kestrin-cli did not end within a minute";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  run.out = ReadFile(out_path);
-  run.err = ReadFile(err_path);
-  std::error_code ec;
-  fs::remove(out_path, ec);
-  fs::remove(err_path, ec);
-  return run;
+  return testing::RunProgramIn(KESTRIN_CLI, cwd, args);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
