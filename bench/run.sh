@@ -33,7 +33,7 @@
 # Environment: RUNS (timed runs per command, default 5, after one warm-up),
 # BENCH_DIR (work folder, default build-bench/work; needs about 3 GB).
 # Figures are whole-process: wall and cpu (user + system) seconds and peak
-# resident memory from /usr/bin/time, medians over the runs; ratios are
+# resident memory from bench/time_command, medians over the runs; ratios are
 # taken run by run (A B A B ...) and their median printed.
 #
 # Adding a case: a function bench_NAME that prints its table and calls
@@ -58,7 +58,7 @@ REFERENCE_REF=c19db8e
 bash scripts/deps.sh base bench >/dev/null
 build=$root/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRIN_BENCH=ON -DKESTRIN_TESTS=OFF -DKESTRIN_GUI=OFF >/dev/null
-cmake --build "$build" -j2 --target kestrin-cli make_bench_container make_bench_splits make_bench_texts \
+cmake --build "$build" -j2 --target kestrin-cli make_bench_container make_bench_splits make_bench_texts time_command \
   sample_data >/dev/null
 cli=$build/src/kestrin-cli
 work=${BENCH_DIR:-$build/work}
@@ -66,9 +66,10 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
 # timed NAME COMMAND: runs COMMAND (a shell command line) once under
-# /usr/bin/time and appends "NAME wall user sys peak_kib" to $work/times.
+# bench/time_command and appends "NAME wall user sys peak_kib" to
+# $work/times (times to the microsecond).
 timed() {
-  /usr/bin/time -f "$1 %e %U %S %M" -a -o "$work/times" bash -c "exec $2" >/dev/null
+  "$build/bench/time_command" "$work/times" "$1" bash -c "exec $2" >/dev/null
 }
 # pair A_NAME A_CMD B_NAME B_CMD: one warm-up each, then $runs runs in turn.
 # Before every run the outputs of both are removed (untimed), so that each
@@ -106,7 +107,8 @@ ratio() {
     $1 == b { kb++; vb[kb] = fig() }
     END {
       k = ka < kb ? ka : kb
-      for (i = 1; i <= k; i++) r[i] = vb[i] > 0 ? va[i] / vb[i] : 0
+      # A run of B that took no measurable time gives no ratio (never a 0 that passes).
+      for (i = 1; i <= k; i++) { if (vb[i] <= 0) { print "-"; exit } r[i] = va[i] / vb[i] }
       for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (r[j] < r[i]) { t = r[i]; r[i] = r[j]; r[j] = t }
       if (!k) print "-"; else printf "%.2f\n", k % 2 ? r[(k + 1) / 2] : (r[k / 2] + r[k / 2 + 1]) / 2
     }
