@@ -166,7 +166,8 @@ TEST_F(ImportCliTest, Usage) {
 #ifdef KESTRIN_SAMPLE_DIR
 // The sample data set split, exported and imported back: without edits
 // every split stays byte for byte (in both formats); one edited cell
-// changes exactly the bytes of its field, and construct shows the new value.
+// changes exactly the bytes of its field, and the container packed from the
+// edited splits, split again and constructed, shows the new value.
 class SampleRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -250,7 +251,19 @@ TEST_F(SampleRoundTrip, OneEditedCellChangesItsFieldOnly) {
   EXPECT_EQ(static_cast<uint8_t>(new_split[46]) | (static_cast<uint8_t>(new_split[47]) << 8), new_ps);
   for (size_t i : changed) EXPECT_TRUE(i == 46 || i == 47) << "byte " << i << " changed";
 
-  Run({"construct", "split/31.d", "--strings", list, "--out", "construct", "--settings", settings});
+  // The edited splits packed like the sample container differ from it in
+  // those two bytes only, and the packed container, split again, constructs
+  // with the new value.
+  const std::string container = std::string(KESTRIN_SAMPLE_DIR) + "gtmode_data.dat";
+  Run({"pack", "split", "--like", container, "--out", "packed"});
+  const std::string original = ReadFile(container), packed = ReadFile(dir / "packed/gtmode_data.dat");
+  ASSERT_EQ(packed.size(), original.size());
+  size_t packed_changes = 0;
+  for (size_t i = 0; i < packed.size(); ++i) packed_changes += packed[i] != original[i];
+  EXPECT_EQ(packed_changes, changed.size());
+  Run({"split", "packed/gtmode_data.dat", "--out", "again", "--settings", settings});
+  EXPECT_EQ(ReadFile(dir / "again/07.d"), new_split);
+  Run({"construct", "again/31.d", "--strings", list, "--out", "construct", "--settings", settings});
   const std::string engines = ReadFile(dir / "construct/_engine.txt");
   char shown[32];
   std::snprintf(shown, sizeof shown, " Pwr%4dps", new_ps);
