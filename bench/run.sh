@@ -27,8 +27,9 @@
 # pack:      the 31 pieces of the 64 MiB container packed like it, unchanged
 #            and with one piece grown by a byte; the ratio to dd (<= 2).
 # diff:      two 64 MiB containers that differ in 300 rows, against cmp -l
-#            on the same files (<= 2); and containers that differ in every
-#            byte at 32 and 64 MiB (time of the doubled run <= 2.2: linear).
+#            on the same files, both writing their listing into a file
+#            (<= 2); and containers that differ in every byte at 32 and
+#            64 MiB (time of the doubled run <= 2.2: linear).
 #
 # Environment: RUNS (timed runs per command, default 5, after one warm-up),
 # BENCH_DIR (work folder, default build-bench/work; needs about 3 GB).
@@ -442,8 +443,10 @@ for mib in (32, 64):
 EOF
   fi
   local ini=$data/64/bench.ini
-  local few_cmd="'$cli' diff '$data/64/bench.dat' '$data/few64.dat' --settings '$ini'"
-  local cmp_cmd="cmp -l '$data/64/bench.dat' '$data/few64.dat'"
+  # Both write their listing into a file: cmp writing to /dev/null stops at
+  # the first difference (it takes that for -s), which is no comparison.
+  local few_cmd="'$cli' diff '$data/64/bench.dat' '$data/few64.dat' --settings '$ini' >'$work/diff.out'"
+  local cmp_cmd="cmp -l '$data/64/bench.dat' '$data/few64.dat' >'$work/cmp.out'"
   local all32_cmd="'$cli' diff '$data/32/bench.dat' '$data/all32.dat' --settings '$ini'"
   local all64_cmd="'$cli' diff '$data/64/bench.dat' '$data/all64.dat' --settings '$ini'"
   rm -f "$work/times"
@@ -458,7 +461,8 @@ EOF
   done
   local exit_few lines_few out32 out64 r_cmp doubled
   exit_few=$(bash -c "exec $few_cmd" >/dev/null 2>&1 && echo 0 || echo $?)
-  lines_few=$(bash -c "exec $few_cmd" 2>/dev/null | grep -c '^  row ' || true)
+  bash -c "exec $few_cmd" 2>/dev/null || true
+  lines_few=$(grep -c '^  row ' "$work/diff.out" || true)
   out32=$(bash -c "exec $all32_cmd" 2>/dev/null | wc -c || true)
   out64=$(bash -c "exec $all64_cmd" 2>/dev/null | wc -c || true)
   read -r f_wall f_cpu f_peak <<<"$(stats diff_few)"
@@ -470,7 +474,7 @@ EOF
   echo "diff: two 64 MiB containers, 31 pieces, 6 words per row, 300 rows changed (exit $exit_few, $lines_few rows listed)"
   row "command" "wall s" "cpu s" "peak MiB"
   row "kestrin-cli diff, 300 rows changed" "$f_wall" "$f_cpu" "$f_peak"
-  row "cmp -l on the same two files" "$c_wall" "$c_cpu" "$c_peak"
+  row "cmp -l on the same two files, into a file" "$c_wall" "$c_cpu" "$c_peak"
   row "kestrin-cli diff, 32 MiB all different" "$a_wall" "$a_cpu" "$a_peak"
   row "kestrin-cli diff, 64 MiB all different" "$b_wall" "$b_cpu" "$b_peak"
   echo "  diff / cmp -l: wall $r_cmp (target <= 2: $(verdict "$r_cmp" 2)), cpu $(ratio diff_few cmp_few cpu)"
@@ -478,6 +482,7 @@ EOF
     "64 / 32 MiB: wall $doubled (linear, limit 2.2: $(verdict "$doubled" 2.2))"
   summary "diff / cmp -l (wall)" "$r_cmp" 2
   summary "diff all different 64 / 32 MiB (wall)" "$doubled" 2.2
+  rm -f "$work/diff.out" "$work/cmp.out"
 }
 
 
