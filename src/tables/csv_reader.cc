@@ -33,62 +33,100 @@ CsvReader::Step CsvReader::Broken(uint64_t line, const char* what) {
   return Step::kBroken;
 }
 
-CsvReader::Step CsvReader::Next(std::vector<std::string>* values) {
+// At an opening quote: reads the quoted value up to its closing quote.
+// Without doubled quotes the value is a view of the text between the quotes;
+// with them it is put together in unquoted_ and its view set when the record
+// is whole. False when the text ends before the closing quote.
+bool CsvReader::ReadQuoted(std::string_view* value, size_t index) {
+  const char* const text = text_.data();
+  const size_t size = text_.size();
+  ++at_;
+  size_t piece = at_;  // the first byte not yet copied
+  bool copied = false;
+  const size_t copy_start = unquoted_.size();
+  for (;;) {
+    if (at_ >= size) return false;
+    const char c = text[at_];
+    if (c == '"') {
+      if (at_ + 1 < size && text[at_ + 1] == '"') {
+        unquoted_.append(text + piece, at_ + 1 - piece);  // up to and with one quote
+        copied = true;
+        at_ += 2;
+        piece = at_;
+        continue;
+      }
+      if (copied) {
+        unquoted_.append(text + piece, at_ - piece);
+        unquoted_values_.push_back(Unquoted{index, copy_start, unquoted_.size() - copy_start});
+        *value = std::string_view();
+      } else {
+        *value = std::string_view(text + piece, at_ - piece);
+      }
+      ++at_;
+      return true;
+    }
+    if (c == '\n' || (c == '\r' && !(at_ + 1 < size && text[at_ + 1] == '\n'))) ++line_;
+    ++at_;
+  }
+}
+
+CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
   // Lines without any character are no records.
   while (AtLineEnd()) SkipLineEnd();
   if (at_ >= text_.size()) return Step::kEnd;
 
   record_line_ = line_;
-  size_t count = 0;
+  values->clear();
+  unquoted_.clear();
+  unquoted_values_.clear();
+  const char* const text = text_.data();
+  const size_t size = text_.size();
   for (;;) {
-    if (values->size() <= count) values->emplace_back();
-    std::string& value = (*values)[count++];
-    value.clear();
-    if (at_ < text_.size() && text_[at_] == '"') {
+    std::string_view value;
+    if (at_ < size && text[at_] == '"') {
       const uint64_t opened = line_;
-      ++at_;
-      for (;;) {
-        if (at_ >= text_.size()) {
-          values->resize(count);
-          return Broken(opened, "a quote opened here is never closed");
-        }
-        const char c = text_[at_];
-        if (c == '"') {
-          if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-            value.push_back('"');
-            at_ += 2;
-            continue;
-          }
-          ++at_;
-          break;
-        }
-        if (c == '\n' || (c == '\r' && !(at_ + 1 < text_.size() && text_[at_ + 1] == '\n'))) ++line_;
-        value.push_back(c);
-        ++at_;
+      if (!ReadQuoted(&value, values->size())) {
+        values->push_back(value);
+        return Broken(opened, "a quote opened here is never closed");
       }
-      if (at_ < text_.size() && text_[at_] != ',' && !AtLineEnd()) {
-        values->resize(count);
+      if (at_ < size && text[at_] != ',' && !AtLineEnd()) {
+        values->push_back(value);
         return Broken(line_, "text after a closing quote");
       }
     } else {
-      const size_t start = at_;
-      while (at_ < text_.size() && text_[at_] != ',' && !AtLineEnd()) {
-        if (text_[at_] == '"') {
-          values->resize(count);
-          return Broken(line_, "a quote inside a value that doesn't begin with one");
-        }
-        ++at_;
+      // Most values are unquoted: one tight scan to the byte that ends them.
+      size_t end = at_;
+      while (end < size) {
+        const char c = text[end];
+        if (c == ',' || c == '\n' || c == '\r' || c == '"') break;
+        ++end;
       }
-      value.assign(text_.data() + start, at_ - start);
+      value = std::string_view(text + at_, end - at_);
+      at_ = end;
+      if (at_ < size && text[at_] == '"') {
+        values->push_back(std::string_view());
+        return Broken(line_, "a quote inside a value that doesn't begin with one");
+      }
     }
-    if (at_ < text_.size() && text_[at_] == ',') {
+    values->push_back(value);
+    if (at_ < size && text[at_] == ',') {
       ++at_;
       continue;
     }
-    if (at_ < text_.size()) SkipLineEnd();
-    values->resize(count);
+    if (at_ < size) SkipLineEnd();
+    for (const Unquoted& u : unquoted_values_) {
+      (*values)[u.value] = std::string_view(unquoted_.data() + u.start, u.size);
+    }
     return Step::kRecord;
   }
+}
+
+CsvReader::Step CsvReader::Next(std::vector<std::string>* values) {
+  const Step step = Next(&views_);
+  if (step == Step::kEnd) return step;
+  values->resize(views_.size());
+  for (size_t i = 0; i < views_.size(); ++i) (*values)[i].assign(views_[i].data(), views_[i].size());
+  return step;
 }
 
 }  // namespace kestrin

@@ -27,7 +27,12 @@ class CsvReader {
 
   explicit CsvReader(std::string_view text);
 
-  // The next record. values keeps its strings' room from call to call.
+  // The next record. The views point into the text, or, for a quoted value
+  // with doubled quotes, into the reader's own room; they stay valid until
+  // the next call.
+  Step Next(std::vector<std::string_view>* values);
+  // As above, with the values copied. values keeps its strings' room from
+  // call to call.
   Step Next(std::vector<std::string>* values);
 
   // The line (from 1) where the last record began.
@@ -41,6 +46,7 @@ class CsvReader {
   void SkipLineEnd();
   void SkipRestOfLine();
   Step Broken(uint64_t line, const char* what);
+  bool ReadQuoted(std::string_view* value, size_t index);
 
   std::string_view text_;
   size_t at_ = 0;
@@ -48,6 +54,17 @@ class CsvReader {
   uint64_t record_line_ = 0;
   uint64_t problem_line_ = 0;
   std::string problem_;
+  // Quoted values with doubled quotes, as they read with one: their text
+  // and where each one's view goes once the record is whole (the room may
+  // move while it grows).
+  std::string unquoted_;
+  struct Unquoted {
+    size_t value;
+    size_t start;
+    size_t size;
+  };
+  std::vector<Unquoted> unquoted_values_;
+  std::vector<std::string_view> views_;  // room of the copying Next
 };
 
 }  // namespace kestrin

@@ -182,7 +182,7 @@ class Run {
 
   static void FeedCsv(std::string_view text, TableImport* import, std::vector<TableProblem>* problems) {
     CsvReader reader(text);
-    std::vector<std::string> values;
+    std::vector<std::string_view> values;
     bool header = true;
     uint64_t last_line = 1;
     for (;;) {
@@ -215,8 +215,8 @@ class Run {
 
   static void FeedJson(const JsonTable& table, TableImport* import, std::vector<TableProblem>* problems) {
     for (const TableProblem& p : table.problems) problems->push_back(p);
-    if (!import->Columns(table.columns, table.rows.empty() ? 1 : table.rows.front().line)) return;
-    std::vector<std::string> values(table.columns.size());
+    std::vector<std::string_view> values(table.columns.begin(), table.columns.end());
+    if (!import->Columns(values, table.rows.empty() ? 1 : table.rows.front().line)) return;
     std::vector<uint8_t> present(table.columns.size());
     uint64_t last_line = 1;
     for (const JsonTable::Row& row : table.rows) {

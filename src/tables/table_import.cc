@@ -41,10 +41,18 @@ bool SameText(std::string_view cell, std::string_view value) {
   return cell == value || cell == Latin1AsUtf8(value);
 }
 
-std::string RowText(uint64_t r) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04llX", static_cast<unsigned long long>(r));
-  return text;
+// The row number as the export writes it: upper-case hexadecimal digits,
+// at least four (printf's "%04llX").
+std::string_view RowText(uint64_t r, char (&text)[16]) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  char* end = text + sizeof text;
+  char* p = end;
+  do {
+    *--p = kDigits[r & 0xF];
+    r >>= 4;
+  } while (r != 0);
+  while (end - p < 4) *--p = '0';
+  return std::string_view(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace
@@ -59,11 +67,14 @@ TableImport::TableImport(const SplitInfo& split, int32_t row_length, ByteReader 
       old_(old_data),
       data_(old_data.data(), old_data.data() + old_data.size()),
       strings_(strings),
-      problems_(problems) {}
+      problems_(problems) {
+  parsers_.reserve(fields_.size());
+  for (const Field* field : fields_) parsers_.emplace_back(*field);
+}
 
-bool TableImport::Columns(const std::vector<std::string>& names, uint64_t line) {
+bool TableImport::Columns(const std::vector<std::string_view>& names, uint64_t line) {
   header_line_ = line;
-  columns_.assign(names.size(), nullptr);
+  columns_.assign(names.size(), Column());
   std::vector<bool> seen(fields_.size(), false);
   const size_t problems_before = problems_->size();
   for (size_t c = 0; c < names.size(); ++c) {
@@ -81,7 +92,9 @@ bool TableImport::Columns(const std::vector<std::string>& names, uint64_t line) 
       problems_->push_back(ProblemWithoutValue(line, std::string(name), "repeated column"));
     } else {
       seen[f] = true;
-      columns_[c] = fields_[f];
+      columns_[c].field = fields_[f];
+      columns_[c].parser = &parsers_[f];
+      columns_[c].derived = IsDerived(*fields_[f]);
     }
   }
   for (size_t f = 0; f < fields_.size(); ++f) {
@@ -104,24 +117,25 @@ void TableImport::Write(const Field& field, uint64_t row_start, int64_t value) {
   for (int i = 0; i < WidthBytes(field.width); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-void TableImport::Stored(const Field& field, const std::string& cell, uint64_t line, uint64_t row_start) {
+bool TableImport::Stored(const Column& column, std::string_view cell, uint64_t line, uint64_t row_start) {
+  const Field& field = *column.field;
   const std::string_view text = Stripped(cell);
   RowView old_view;
   old_view.row = old_.From(static_cast<size_t>(row_start));
   const int64_t old_value = StoredValue(field, old_view);
   int64_t value = 0;
-  if (!ParseValueText(field, text, &value).ok() || value != old_value) {
+  if (!column.parser->Parse(text, &value).ok() || value != old_value) {
     // A changed value: read again knowing the exported text, so that a code
     // a spreadsheet turned into a number is never taken as other digits.
     old_text_.clear();
     AppendValueText(field, old_view, &old_text_);
-    Status status = ParseValueText(field, text, old_text_, &value);
+    Status status = column.parser->Parse(text, old_text_, &value);
     if (!status.ok()) {
       problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
-      return;
+      return false;
     }
   }
-  if (value == old_value) return;
+  if (value == old_value) return false;
   if (!Writable(field, row_start)) {
     const int holding = RowLengthHolding(field);
     problems_->push_back(Problem(
@@ -131,14 +145,16 @@ void TableImport::Stored(const Field& field, const std::string& cell, uint64_t l
                   " words (the row length of split " + std::to_string(split_.number) + " would have to be " +
                   std::to_string(holding) + ")"
             : "can't be written: the field lies beyond the end of the split"));
-    return;
+    return false;
   }
   Write(field, row_start, value);
   ++changed_;
+  return true;
 }
 
-void TableImport::Derived(const Field& field, const std::string& cell, uint64_t line, uint64_t r,
-                          uint64_t row_start) {
+void TableImport::Derived(const Column& column, std::string_view cell, uint64_t line, uint64_t r,
+                          uint64_t row_start, bool row_changed) {
+  const Field& field = *column.field;
   const std::string_view text = Stripped(cell);
   RowView old_view, new_view;
   old_view.row = old_.From(static_cast<size_t>(row_start));
@@ -148,39 +164,48 @@ void TableImport::Derived(const Field& field, const std::string& cell, uint64_t 
   new_view.row = ByteReader(data_.data(), data_.size()).From(static_cast<size_t>(row_start));
 
   if (field.shown == Shown::kRowNumber) {
+    char digits[16];
+    const std::string_view expected = RowText(r, digits);
+    if (text == expected) return;  // as exported
     int64_t value = 0;
-    const std::string expected = RowText(r);
-    Status status = ParseValueText(field, text, expected, &value);
+    Status status = column.parser->Parse(text, expected, &value);
     if (!status.ok()) {
       problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
     } else if (static_cast<uint64_t>(value) != r) {
       problems_->push_back(Problem(line, field.name, std::string(text),
-                                   "not the row of this line (" + expected +
+                                   "not the row of this line (" + std::string(expected) +
                                        "): rows can't be moved, added or removed; sort the table by row"));
     }
     return;
   }
 
+  // The new bytes are only looked at when the row changed: otherwise they
+  // show what the old ones do.
   bool same = false;
-  std::string why;
   if (field.shown == Shown::kName) {
     if (strings_ == nullptr) {
       names_unchecked_ = true;
       return;
     }
-    same = SameText(text, Trim(NameOf(field, old_view))) || SameText(text, Trim(NameOf(field, new_view)));
+    same = SameText(text, Trim(NameOf(field, old_view))) ||
+           (row_changed && SameText(text, Trim(NameOf(field, new_view))));
   } else if (field.shown == Shown::kDisplacement) {
-    old_text_ = ValueText(field, old_view);
-    new_text_ = ValueText(field, new_view);
-    same = text == old_text_ || text == new_text_;
+    old_text_.clear();
+    AppendValueText(field, old_view, &old_text_);
+    same = text == old_text_;
+    if (!same && row_changed) {
+      new_text_.clear();
+      AppendValueText(field, new_view, &new_text_);
+      same = text == new_text_;
+    }
   } else {
     int64_t value = 0;
-    Status status = ParseValueText(field, text, &value);
+    Status status = column.parser->Parse(text, &value);
     if (!status.ok()) {
       problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
       return;
     }
-    same = value == ShownInteger(field, old_view) || value == ShownInteger(field, new_view);
+    same = value == ShownInteger(field, old_view) || (row_changed && value == ShownInteger(field, new_view));
   }
   if (same) return;
 
@@ -201,7 +226,8 @@ void TableImport::Derived(const Field& field, const std::string& cell, uint64_t 
   }
 }
 
-void TableImport::Row(uint64_t line, const std::vector<std::string>& values, const std::vector<uint8_t>* present) {
+void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values,
+                      const std::vector<uint8_t>* present) {
   const uint64_t r = seen_++;
   if (r >= rows_) {
     if (r == rows_) first_extra_line_ = line;
@@ -210,7 +236,7 @@ void TableImport::Row(uint64_t line, const std::vector<std::string>& values, con
   if (present == nullptr && values.size() != columns_.size()) {
     const bool fewer = values.size() < columns_.size();
     const size_t at = fewer ? values.size() : columns_.size();
-    const Field* field = at < columns_.size() ? columns_[at] : nullptr;
+    const Field* field = at < columns_.size() ? columns_[at].field : nullptr;
     problems_->push_back(ProblemWithoutValue(
         line, field != nullptr ? field->name : "",
         "the line has " + std::to_string(values.size()) + " values, the header " + std::to_string(columns_.size()) +
@@ -220,20 +246,21 @@ void TableImport::Row(uint64_t line, const std::vector<std::string>& values, con
   const uint64_t row_start = r * row_bytes_;
   const size_t count = values.size() < columns_.size() ? values.size() : columns_.size();
   // Stored values first: the derived ones are compared with the new bytes.
+  bool row_changed = false;
   for (size_t c = 0; c < count; ++c) {
-    const Field* field = columns_[c];
-    if (field == nullptr || IsDerived(*field)) continue;
+    const Column& column = columns_[c];
+    if (column.field == nullptr || column.derived) continue;
     if (present != nullptr && (c >= present->size() || !(*present)[c])) {
-      problems_->push_back(ProblemWithoutValue(line, field->name, "missing in this row"));
+      problems_->push_back(ProblemWithoutValue(line, column.field->name, "missing in this row"));
       continue;
     }
-    Stored(*field, values[c], line, row_start);
+    if (Stored(column, values[c], line, row_start)) row_changed = true;
   }
   for (size_t c = 0; c < count; ++c) {
-    const Field* field = columns_[c];
-    if (field == nullptr || !IsDerived(*field)) continue;
+    const Column& column = columns_[c];
+    if (column.field == nullptr || !column.derived) continue;
     if (present != nullptr && (c >= present->size() || !(*present)[c])) continue;
-    Derived(*field, values[c], line, r, row_start);
+    Derived(column, values[c], line, r, row_start, row_changed);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "construct/field.h"
@@ -17,6 +18,7 @@
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
 #include "tables/table_problem.h"
+#include "tables/value_parser.h"
 
 namespace kestrin {
 
@@ -30,12 +32,12 @@ class TableImport {
   // The header: matches each column to its field. Unknown, repeated and
   // missing stored columns are problems; false when there is one (the
   // rows can't be read then).
-  bool Columns(const std::vector<std::string>& names, uint64_t line);
+  bool Columns(const std::vector<std::string_view>& names, uint64_t line);
 
   // One row: values[i] is the text of column i; present[i] says whether the
   // row has it (null: every column, the CSV case; a CSV line with a
   // different number of values is a problem of its own).
-  void Row(uint64_t line, const std::vector<std::string>& values, const std::vector<uint8_t>* present);
+  void Row(uint64_t line, const std::vector<std::string_view>& values, const std::vector<uint8_t>* present);
 
   // A row that can't be read: it only keeps the rows after it in place.
   void Skip(uint64_t line);
@@ -49,13 +51,25 @@ class TableImport {
   bool names_unchecked() const { return names_unchecked_; }
 
  private:
-  void Stored(const Field& field, const std::string& text, uint64_t line, uint64_t row_start);
-  void Derived(const Field& field, const std::string& text, uint64_t line, uint64_t r, uint64_t row_start);
+  // What a column's values are read as, worked out once from the header.
+  struct Column {
+    const Field* field = nullptr;  // null: an unknown or repeated column
+    const ValueParser* parser = nullptr;
+    bool derived = false;
+  };
+
+  // Stored: true when the row's bytes changed.
+  bool Stored(const Column& column, std::string_view text, uint64_t line, uint64_t row_start);
+  // row_changed: whether any stored value of the row changed (when none did,
+  // its new bytes show what its old ones do).
+  void Derived(const Column& column, std::string_view text, uint64_t line, uint64_t r, uint64_t row_start,
+               bool row_changed);
   bool Writable(const Field& field, uint64_t row_start) const;
   void Write(const Field& field, uint64_t row_start, int64_t value);
 
   const SplitInfo& split_;
   std::vector<const Field*> fields_;
+  std::vector<ValueParser> parsers_;  // of each field
   int32_t row_length_;
   uint64_t row_bytes_;
   uint64_t rows_;
@@ -64,7 +78,7 @@ class TableImport {
   const LineList* strings_;
   std::vector<TableProblem>* problems_;
 
-  std::vector<const Field*> columns_;  // the field of each column; null: unknown or repeated
+  std::vector<Column> columns_;
   uint64_t header_line_ = 0;
   uint64_t seen_ = 0;                  // rows handed over
   uint64_t first_extra_line_ = 0;

@@ -34,18 +34,31 @@ bool AllHexDigits(std::string_view text) {
   return !text.empty();
 }
 
-// A decimal number as digits times a power of ten: no leading zeros and no
-// trailing zeros in digits (those move into the exponent), zero as no
-// digits. Two texts have the same value exactly when their forms are equal.
+// A decimal number as digits times a power of ten: the digits are those
+// written from the first to the last that isn't zero (the zeros around them
+// move into the exponent), zero has none. Two texts have the same value
+// exactly when their forms are equal. The digits are not copied: they are
+// read from the text's whole and fraction parts.
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  std::string_view whole;     // the digits before the point, as written
+  std::string_view fraction;  // the digits after it
+  size_t first = 0;           // of the digits, counted through whole and fraction
+  size_t count = 0;           // 0: the number is zero
   int64_t exponent = 0;
   bool exponent_form = false;  // written with "E"
 
+  // Digit k of whole and fraction together.
+  char At(size_t k) const { return k < whole.size() ? whole[k] : fraction[k - whole.size()]; }
+  char Digit(size_t k) const { return At(first + k); }
+
   bool operator==(const Decimal& o) const {
-    if (digits.empty() && o.digits.empty()) return true;
-    return negative == o.negative && digits == o.digits && exponent == o.exponent;
+    if (count == 0 && o.count == 0) return true;
+    if (negative != o.negative || count != o.count || exponent != o.exponent) return false;
+    for (size_t k = 0; k < count; ++k) {
+      if (Digit(k) != o.Digit(k)) return false;
+    }
+    return true;
   }
 };
 
@@ -53,20 +66,16 @@ struct Decimal {
 bool ParseDecimal(std::string_view t, Decimal* d) {
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) d->negative = t[i++] == '-';
-  std::string all;
-  size_t whole = 0, fraction = 0;
-  while (i < t.size() && IsDigit(t[i])) {
-    all.push_back(t[i++]);
-    ++whole;
-  }
+  const size_t whole_start = i;
+  while (i < t.size() && IsDigit(t[i])) ++i;
+  d->whole = t.substr(whole_start, i - whole_start);
   if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) {
-      all.push_back(t[i++]);
-      ++fraction;
-    }
+    const size_t fraction_start = ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    d->fraction = t.substr(fraction_start, i - fraction_start);
   }
-  if (whole + fraction == 0) return false;
+  const size_t all = d->whole.size() + d->fraction.size();
+  if (all == 0) return false;
   int64_t exponent = 0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
@@ -82,16 +91,19 @@ bool ParseDecimal(std::string_view t, Decimal* d) {
     d->exponent_form = true;
   }
   if (i != t.size()) return false;
-  exponent -= static_cast<int64_t>(fraction);
-  size_t first = all.find_first_not_of('0');
-  if (first == std::string::npos) {
-    d->digits.clear();
+  exponent -= static_cast<int64_t>(d->fraction.size());
+  size_t first = 0;
+  while (first < all && d->At(first) == '0') ++first;
+  if (first == all) {
+    d->count = 0;
     d->exponent = 0;
     return true;
   }
-  size_t last = all.find_last_not_of('0');
-  exponent += static_cast<int64_t>(all.size() - 1 - last);
-  d->digits = all.substr(first, last + 1 - first);
+  size_t last = all - 1;
+  while (d->At(last) == '0') --last;
+  exponent += static_cast<int64_t>(all - 1 - last);
+  d->first = first;
+  d->count = last + 1 - first;
   d->exponent = exponent;
   return true;
 }
@@ -162,12 +174,11 @@ const char kExponentNumber[] =
 
 // A decimal value on the field's scale: the stored value for decimal and
 // scaled fields, the shown integer for the derived number fields.
-Status ParseNumber(const Field& field, std::string_view text, int64_t* value) {
+Status ParseNumber(const Field& field, const Scale& s, std::string_view text, int64_t* value) {
   Decimal d;
   if (!ParseDecimal(text, &d)) return Status::Message("not a number");
   if (d.exponent_form) return Status::Message(kExponentNumber);
 
-  const Scale s = ScaleOf(field);
   int64_t low = INT32_MIN, high = INT32_MAX;
   if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low, &high);
   auto range = [&] {
@@ -179,14 +190,14 @@ Status ParseNumber(const Field& field, std::string_view text, int64_t* value) {
 
   // The value in units of 10^-places; it must be whole.
   const int64_t shift = d.exponent + s.places;
-  if (!d.digits.empty() && shift < 0) {
+  if (d.count != 0 && shift < 0) {
     if (s.places == 0 && s.step == 1) return Status::Message("not a whole number");
     return Status::Message("not on the field's scale (steps of " + ShownText(s.step, s.places) + ")");
   }
   int64_t units = 0;
-  if (!d.digits.empty()) {
-    if (d.digits.size() + static_cast<uint64_t>(shift) > kMaxIntegerDigits) return range();
-    for (char c : d.digits) units = units * 10 + (c - '0');
+  if (d.count != 0) {
+    if (d.count + static_cast<uint64_t>(shift) > kMaxIntegerDigits) return range();
+    for (size_t k = 0; k < d.count; ++k) units = units * 10 + (d.Digit(k) - '0');
     for (int64_t k = 0; k < shift; ++k) units *= 10;
     if (d.negative) units = -units;
   }
@@ -251,18 +262,35 @@ Status ParseHex(const Field& field, std::string_view text, std::string_view old_
 
 }  // namespace
 
-Status ParseValueText(const Field& field, std::string_view text, int64_t* value) {
-  return ParseValueText(field, text, std::string_view(), value);
+ValueParser::ValueParser(const Field& field) : field_(&field) {
+  const Scale s = ScaleOf(field);
+  places_ = s.places;
+  step_ = s.step;
+  bias_ = s.bias;
 }
 
-Status ParseValueText(const Field& field, std::string_view text, std::string_view old_text, int64_t* value) {
+Status ValueParser::Parse(std::string_view text, std::string_view old_text, int64_t* value) const {
   text = Stripped(text);
-  if (field.shown == Shown::kName || field.shown == Shown::kDisplacement) {
+  if (field_->shown == Shown::kName || field_->shown == Shown::kDisplacement) {
     return Status::Message("a text, not a number");
   }
   if (text.empty()) return Status::Message("empty");
-  if (field.shown == Shown::kHex || field.shown == Shown::kRowNumber) return ParseHex(field, text, old_text, value);
-  return ParseNumber(field, text, value);
+  if (field_->shown == Shown::kHex || field_->shown == Shown::kRowNumber) {
+    return ParseHex(*field_, text, old_text, value);
+  }
+  Scale s;
+  s.places = places_;
+  s.step = step_;
+  s.bias = bias_;
+  return ParseNumber(*field_, s, text, value);
+}
+
+Status ParseValueText(const Field& field, std::string_view text, int64_t* value) {
+  return ValueParser(field).Parse(text, std::string_view(), value);
+}
+
+Status ParseValueText(const Field& field, std::string_view text, std::string_view old_text, int64_t* value) {
+  return ValueParser(field).Parse(text, old_text, value);
 }
 
 }  // namespace kestrin

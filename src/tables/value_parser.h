@@ -36,6 +36,23 @@ Status ParseValueText(const Field& field, std::string_view text, int64_t* value)
 // the number 100000), and such a text is never taken as digits.
 Status ParseValueText(const Field& field, std::string_view text, std::string_view old_text, int64_t* value);
 
+// The same reading for many values of one field: what the field's scale
+// asks for is worked out once.
+class ValueParser {
+ public:
+  explicit ValueParser(const Field& field);
+
+  Status Parse(std::string_view text, int64_t* value) const { return Parse(text, std::string_view(), value); }
+  Status Parse(std::string_view text, std::string_view old_text, int64_t* value) const;
+
+ private:
+  const Field* field_;
+  // The shown value is (stored - bias) * step / 10^places.
+  int places_ = 0;
+  int64_t step_ = 1;
+  int64_t bias_ = 0;
+};
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_TABLES_VALUE_PARSER_H
