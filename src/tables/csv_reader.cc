@@ -4,6 +4,22 @@
 
 namespace kestrin {
 
+namespace {
+
+// The bytes that end an unquoted value, or break it: one look-up per byte.
+struct ValueEnds {
+  bool at[256] = {};
+  constexpr ValueEnds() {
+    at[static_cast<unsigned char>(',')] = true;
+    at[static_cast<unsigned char>('\n')] = true;
+    at[static_cast<unsigned char>('\r')] = true;
+    at[static_cast<unsigned char>('"')] = true;
+  }
+};
+constexpr ValueEnds kValueEnds;
+
+}  // namespace
+
 CsvReader::CsvReader(std::string_view text) : text_(text) {
   if (text_.size() >= 3 && std::memcmp(text_.data(), "\xEF\xBB\xBF", 3) == 0) at_ = 3;
 }
@@ -96,11 +112,7 @@ CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
     } else {
       // Most values are unquoted: one tight scan to the byte that ends them.
       size_t end = at_;
-      while (end < size) {
-        const char c = text[end];
-        if (c == ',' || c == '\n' || c == '\r' || c == '"') break;
-        ++end;
-      }
+      while (end < size && !kValueEnds.at[static_cast<unsigned char>(text[end])]) ++end;
       value = std::string_view(text + at_, end - at_);
       at_ = end;
       if (at_ < size && text[at_] == '"') {

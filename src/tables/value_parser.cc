@@ -267,6 +267,7 @@ ValueParser::ValueParser(const Field& field) : field_(&field) {
   places_ = s.places;
   step_ = s.step;
   bias_ = s.bias;
+  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low_, &high_);
 }
 
 Status ValueParser::Parse(std::string_view text, std::string_view old_text, int64_t* value) const {
@@ -278,11 +279,58 @@ Status ValueParser::Parse(std::string_view text, std::string_view old_text, int6
   if (field_->shown == Shown::kHex || field_->shown == Shown::kRowNumber) {
     return ParseHex(*field_, text, old_text, value);
   }
+  if (PlainNumber(text, value)) return Status::Ok();
   Scale s;
   s.places = places_;
   s.step = step_;
   s.bias = bias_;
   return ParseNumber(*field_, s, text, value);
+}
+
+// [+-] digits [. digits] with at most 18 digits from the first one that
+// isn't zero up to the last decimal place of the scale, whose value is on
+// the scale and in range: the form the export writes. The value is the one
+// ParseNumber gives; anything else is left to ParseNumber, and so are the
+// messages.
+bool ValueParser::PlainNumber(std::string_view text, int64_t* value) const {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  uint64_t units = 0;
+  int digits = 0;     // counted from the first that isn't zero
+  bool any = false;   // a digit at all
+  for (; p != end && IsDigit(*p); ++p) {
+    any = true;
+    if (units == 0 && *p == '0') continue;
+    if (++digits > static_cast<int>(kMaxIntegerDigits)) return false;
+    units = units * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  int places = 0;  // decimals taken into units
+  if (p != end && *p == '.') {
+    for (++p; p != end && IsDigit(*p); ++p) {
+      any = true;
+      if (places == places_) {
+        if (*p != '0') return false;  // between the scale's steps
+        continue;
+      }
+      ++places;
+      if ((units != 0 || *p != '0') && ++digits > static_cast<int>(kMaxIntegerDigits)) return false;
+      units = units * 10 + static_cast<uint64_t>(*p - '0');
+    }
+  }
+  if (!any || p != end) return false;
+  for (; places < places_; ++places) {
+    if (units != 0) ++digits;
+    units *= 10;
+  }
+  if (digits > static_cast<int>(kMaxIntegerDigits)) return false;
+  const int64_t signed_units = negative ? -static_cast<int64_t>(units) : static_cast<int64_t>(units);
+  if (signed_units % step_ != 0) return false;
+  const int64_t result = signed_units / step_ + bias_;
+  if (result < low_ || result > high_) return false;
+  *value = result;
+  return true;
 }
 
 Status ParseValueText(const Field& field, std::string_view text, int64_t* value) {

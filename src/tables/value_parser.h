@@ -46,11 +46,16 @@ class ValueParser {
   Status Parse(std::string_view text, std::string_view old_text, int64_t* value) const;
 
  private:
+  bool PlainNumber(std::string_view text, int64_t* value) const;
+
   const Field* field_;
-  // The shown value is (stored - bias) * step / 10^places.
+  // The shown value is (stored - bias) * step / 10^places, between low and
+  // high.
   int places_ = 0;
   int64_t step_ = 1;
   int64_t bias_ = 0;
+  int64_t low_ = INT32_MIN;
+  int64_t high_ = INT32_MAX;
 };
 
 }  // namespace kestrin

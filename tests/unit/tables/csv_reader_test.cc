@@ -97,5 +97,25 @@ TEST(CsvReader, RefusesBrokenQuotesAndGoesOn) {
   }
 }
 
+// The views of a record stay whole until the next one is read, also when
+// several values had doubled quotes (they are put together in the reader's
+// own room, which grows while the record is read).
+TEST(CsvReader, ViewsOfARecordHoldItsValues) {
+  const std::string long_part(300, 'x');
+  const std::string text = "a,\"1\"\"" + long_part + "\",b,\"\"\"2\"\"\",\"c,d\",\"3" + long_part + "\"\"\"\r\n"
+                           "\"\"\"\",plain\r\n";
+  const std::vector<std::vector<std::string>> expected = {
+      {"a", "1\"" + long_part, "b", "\"2\"", "c,d", "3" + long_part + "\""},
+      {"\"", "plain"},
+  };
+  CsvReader reader(text);
+  std::vector<std::string_view> views;
+  for (const std::vector<std::string>& record : expected) {
+    ASSERT_EQ(reader.Next(&views), CsvReader::Step::kRecord);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), record);
+  }
+  EXPECT_EQ(reader.Next(&views), CsvReader::Step::kEnd);
+}
+
 }  // namespace
 }  // namespace kestrin

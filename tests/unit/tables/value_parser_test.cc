@@ -214,6 +214,49 @@ TEST(ValueParser, RefusesWithTheReason) {
   }
 }
 
+// Numbers written with many more digits than their value needs, and values
+// whose digits reach the 18 an int64 surely holds: the leading and trailing
+// zeros never count, the digits of the value do.
+TEST(ValueParser, ZerosAroundTheDigitsDontCount) {
+  const Taken taken[] = {
+      {&kByteDec, "000000000000000000000000000012", 12},
+      {&kByteDec, "12.000000000000000000000000000", 12},
+      {&kInt32Dec, "-000000000000000000002147483648", INT32_MIN},
+      {&kTenths, "0003.500000000000000000000000000", 35},
+      {&kTenths, "-0.0", 0},
+      {&kThousandths, "2147483.6470000000000000000000", INT32_MAX},
+      {&kThousandths, "-.001", -1},
+      {&kTwentieths, "+6.35", 255},
+      {&kRpm, "6400.0", 640},
+  };
+  for (const Taken& c : taken) {
+    int64_t value = -12345;
+    const Status status = ParseValueText(*c.field, c.text, &value);
+    ASSERT_TRUE(status.ok()) << c.field->name << " '" << c.text << "': " << status.message();
+    EXPECT_EQ(value, c.value) << c.field->name << " '" << c.text << "'";
+  }
+  const Refused refused[] = {
+      {&kInt32Dec, "999999999999999999", "", "out of range (-2147483648 to 2147483647)"},
+      {&kInt32Dec, "1000000000000000000", "", "out of range (-2147483648 to 2147483647)"},
+      {&kInt32Dec, "-0000000000000000001000000000000000000", "", "out of range (-2147483648 to 2147483647)"},
+      {&kThousandths, "999999999999999.999", "", "out of range (-2147483.648 to 2147483.647)"},
+      {&kThousandths, "9999999999999999.999", "", "out of range (-2147483.648 to 2147483.647)"},
+      {&kThousandths, "0.0000000000000000000001", "", "not on the field's scale (steps of 0.001)"},
+      {&kTenths, "3.50001", "", "not on the field's scale (steps of 0.1)"},
+      {&kByteDec, "12.0000000000000000000001", "", "not a whole number"},
+      {&kRpm, "6400.5", "", "not on the field's scale (steps of 10)"},
+      {&kByteDec, "+-1", "", "not a number"},
+      {&kByteDec, "1.2.3", "", "not a number"},
+  };
+  for (const Refused& c : refused) {
+    int64_t value = -12345;
+    const Status status = ParseValueText(*c.field, c.text, c.old_text, &value);
+    ASSERT_FALSE(status.ok()) << c.field->name << " '" << c.text << "' was taken as " << value;
+    EXPECT_EQ(status.message(), c.why) << c.field->name << " '" << c.text << "'";
+    EXPECT_EQ(value, -12345) << "a refusal leaves the value alone";
+  }
+}
+
 // A code that only looks like a number is taken when it is written as the
 // export wrote it, or changed to other digits: only the number a spreadsheet
 // makes of it is refused.
