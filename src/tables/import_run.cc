@@ -6,9 +6,8 @@
 
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
-#include "platform/byte_buffer.h"
 #include "platform/convert.h"
-#include "platform/input_file.h"
+#include "platform/file_bytes.h"
 #include "platform/paths.h"
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
@@ -88,13 +87,13 @@ class Run {
       }
     }
 
-    ByteBuffer file;
-    ReadResult read = ReadWholeFile(path, &file);
-    if (read != ReadResult::kOk) {
-      Add(ReadFailureStatus(read, path).message());
+    FileBytes file;
+    Status status = file.Load(path);
+    if (!status.ok()) {
+      Add(status.message());
       return;
     }
-    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    const std::string_view text(reinterpret_cast<const char*>(file.reader().data()), file.reader().size());
 
     std::vector<TableProblem> problems;
     JsonTable table;
@@ -136,7 +135,7 @@ class Run {
     seen_from->push_back(path);
 
     int32_t row_length = 0;
-    Status status = job_.row_lengths(split->number, &row_length);
+    status = job_.row_lengths(split->number, &row_length);
     if (!status.ok()) {
       Add(path + ": " + status.message());
       return;
@@ -149,10 +148,10 @@ class Run {
     }
 
     const std::string split_path = job_.splits_folder + split_name;
-    ByteBuffer old_split;
-    read = ReadWholeFile(split_path, &old_split);
-    if (read != ReadResult::kOk) {
-      Add(path + ": " + ReadFailureStatus(read, split_path).message());
+    FileBytes old_split;
+    status = old_split.Load(split_path);
+    if (!status.ok()) {
+      Add(path + ": " + status.message());
       return;
     }
 
