@@ -124,7 +124,8 @@ bool TableImport::Stored(const Column& column, std::string_view cell, uint64_t l
   old_view.row = old_.From(static_cast<size_t>(row_start));
   const int64_t old_value = StoredValue(field, old_view);
   int64_t value = 0;
-  if (!column.parser->Parse(text, &value).ok() || value != old_value) {
+  const bool read = column.parser->Quick(text, &value) || column.parser->Parse(text, &value).ok();
+  if (!read || value != old_value) {
     // A changed value: read again knowing the exported text, so that a code
     // a spreadsheet turned into a number is never taken as other digits.
     old_text_.clear();
@@ -150,6 +151,23 @@ bool TableImport::Stored(const Column& column, std::string_view cell, uint64_t l
   Write(field, row_start, value);
   ++changed_;
   return true;
+}
+
+std::string_view TableImport::TrimmedName(const Field& field, const RowView& view) {
+  // Name indexes are words: at most 65536 names are kept.
+  const size_t room = strings_->count() < 0x10000 ? strings_->count() : 0x10000;
+  const int64_t index = StoredValue(field, view);
+  if (index < 0 || static_cast<uint64_t>(index) >= room) return Trim(NameOf(field, view));
+  if (names_.empty()) {
+    names_.resize(room);
+    named_.assign(room, 0);
+  }
+  const size_t i = static_cast<size_t>(index);
+  if (!named_[i]) {
+    names_[i] = Trim(NameOf(field, view));
+    named_[i] = 1;
+  }
+  return names_[i];
 }
 
 void TableImport::Derived(const Column& column, std::string_view cell, uint64_t line, uint64_t r,
@@ -187,8 +205,8 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
       names_unchecked_ = true;
       return;
     }
-    same = SameText(text, Trim(NameOf(field, old_view))) ||
-           (row_changed && SameText(text, Trim(NameOf(field, new_view))));
+    same = SameText(text, TrimmedName(field, old_view)) ||
+           (row_changed && SameText(text, TrimmedName(field, new_view)));
   } else if (field.shown == Shown::kDisplacement) {
     old_text_.clear();
     AppendValueText(field, old_view, &old_text_);
@@ -200,10 +218,12 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
     }
   } else {
     int64_t value = 0;
-    Status status = column.parser->Parse(text, &value);
-    if (!status.ok()) {
-      problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
-      return;
+    if (!column.parser->Quick(text, &value)) {
+      Status status = column.parser->Parse(text, &value);
+      if (!status.ok()) {
+        problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
+        return;
+      }
     }
     same = value == ShownInteger(field, old_view) || (row_changed && value == ShownInteger(field, new_view));
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "construct/field.h"
+#include "construct/field_text.h"
 #include "construct/split_table.h"
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
@@ -64,6 +65,8 @@ class TableImport {
   // its new bytes show what its old ones do).
   void Derived(const Column& column, std::string_view text, uint64_t line, uint64_t r, uint64_t row_start,
                bool row_changed);
+  // Trim(NameOf(field, view)), each name looked up once.
+  std::string_view TrimmedName(const Field& field, const RowView& view);
   bool Writable(const Field& field, uint64_t row_start) const;
   void Write(const Field& field, uint64_t row_start, int64_t value);
 
@@ -84,6 +87,8 @@ class TableImport {
   uint64_t first_extra_line_ = 0;
   uint64_t changed_ = 0;
   bool names_unchecked_ = false;
+  std::vector<std::string_view> names_;  // trimmed names of the string list, once looked up
+  std::vector<uint8_t> named_;           // whether names_[i] was looked up
   std::string old_text_;  // scratch
   std::string new_text_;
 };

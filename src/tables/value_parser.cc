@@ -220,6 +220,19 @@ bool LooksLikeExponent(std::string_view code) {
   return true;
 }
 
+// The digits a hexadecimal value of the field may have, the largest value
+// they may give, and the value of digits in range (int32 digits are its 32
+// bits).
+int HexDigitsOf(const Field& field) { return field.shown == Shown::kRowNumber ? 16 : 2 * WidthBytes(field.width); }
+uint64_t HexHigh(const Field& field) {
+  const int digits = HexDigitsOf(field);
+  return digits >= 16 ? static_cast<uint64_t>(INT64_MAX) : (uint64_t{1} << (4 * digits)) - 1;
+}
+int64_t HexResult(const Field& field, uint64_t v) {
+  if (field.width == Width::kInt32) return static_cast<int32_t>(static_cast<uint32_t>(v));
+  return static_cast<int64_t>(v);
+}
+
 Status ParseHex(const Field& field, std::string_view text, std::string_view old_text, int64_t* value) {
   // The code the table was exported with, turned into a number.
   old_text = Stripped(old_text);
@@ -242,8 +255,8 @@ Status ParseHex(const Field& field, std::string_view text, std::string_view old_
     }
     return Status::Message("not hexadecimal digits");
   }
-  const int digits = field.shown == Shown::kRowNumber ? 16 : 2 * WidthBytes(field.width);
-  const uint64_t high = digits >= 16 ? static_cast<uint64_t>(INT64_MAX) : (uint64_t{1} << (4 * digits)) - 1;
+  const int digits = HexDigitsOf(field);
+  const uint64_t high = HexHigh(field);
   uint64_t v = 0;
   for (char c : text) {
     v = v * 16 + static_cast<uint64_t>(HexValue(c));
@@ -252,11 +265,7 @@ Status ParseHex(const Field& field, std::string_view text, std::string_view old_
       return OutOfRange(std::string(static_cast<size_t>(digits), '0'), std::string(static_cast<size_t>(digits), 'F'));
     }
   }
-  if (field.width == Width::kInt32) {
-    *value = static_cast<int32_t>(static_cast<uint32_t>(v));
-  } else {
-    *value = static_cast<int64_t>(v);
-  }
+  *value = HexResult(field, v);
   return Status::Ok();
 }
 
@@ -268,6 +277,34 @@ ValueParser::ValueParser(const Field& field) : field_(&field) {
   step_ = s.step;
   bias_ = s.bias;
   if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low_, &high_);
+  hex_high_ = HexHigh(field);
+}
+
+bool ValueParser::Quick(std::string_view text, int64_t* value) const {
+  switch (field_->shown) {
+    case Shown::kHex:
+    case Shown::kRowNumber:
+      return PlainHex(text, value);
+    case Shown::kName:
+    case Shown::kDisplacement:
+      return false;
+    default:
+      return PlainNumber(text, value);
+  }
+}
+
+// Hexadecimal digits in range: what ParseHex takes when there is no
+// exported text to compare with.
+bool ValueParser::PlainHex(std::string_view text, int64_t* value) const {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (!IsHexDigit(c)) return false;
+    v = v * 16 + static_cast<uint64_t>(HexValue(c));
+    if (v > hex_high_) return false;
+  }
+  *value = HexResult(*field_, v);
+  return true;
 }
 
 Status ValueParser::Parse(std::string_view text, std::string_view old_text, int64_t* value) const {

@@ -45,8 +45,16 @@ class ValueParser {
   Status Parse(std::string_view text, int64_t* value) const { return Parse(text, std::string_view(), value); }
   Status Parse(std::string_view text, std::string_view old_text, int64_t* value) const;
 
+  // The forms the export writes, read without a message: true with the
+  // value Parse(text) gives when text is the hexadecimal digits of a
+  // hexadecimal field or row number, or a plain number ([+-] digits
+  // [. digits]) of a number field, in range and on the scale. False leaves
+  // the text to Parse (blanks around it, other forms, refusals).
+  bool Quick(std::string_view text, int64_t* value) const;
+
  private:
   bool PlainNumber(std::string_view text, int64_t* value) const;
+  bool PlainHex(std::string_view text, int64_t* value) const;
 
   const Field* field_;
   // The shown value is (stored - bias) * step / 10^places, between low and
@@ -56,6 +64,8 @@ class ValueParser {
   int64_t bias_ = 0;
   int64_t low_ = INT32_MIN;
   int64_t high_ = INT32_MAX;
+  // Hexadecimal fields: the largest value their digits may give.
+  uint64_t hex_high_ = 0;
 };
 
 }  // namespace kestrin
