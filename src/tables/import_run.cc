@@ -164,7 +164,7 @@ class Run {
     AddAll(path, problems);
     if (problem_count_ > 0) return;
 
-    const std::vector<uint8_t>& data = import.data();
+    const ByteReader data = import.data();
     status = transaction->Stage(
         split_path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!status.ok()) {

@@ -65,7 +65,6 @@ TableImport::TableImport(const SplitInfo& split, int32_t row_length, ByteReader 
       row_bytes_(row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0),
       rows_(row_length > 0 ? (old_data.size() / 2) / static_cast<uint64_t>(row_length) : 0),
       old_(old_data),
-      data_(old_data.data(), old_data.data() + old_data.size()),
       strings_(strings),
       problems_(problems) {
   parsers_.reserve(fields_.size());
@@ -113,6 +112,9 @@ bool TableImport::Writable(const Field& field, uint64_t row_start) const {
 
 void TableImport::Write(const Field& field, uint64_t row_start, int64_t value) {
   const uint64_t bits = static_cast<uint64_t>(value);
+  // The copy is made at the first change: a table without changes gives
+  // the old bytes back as they are.
+  if (data_.empty()) data_.assign(old_.data(), old_.data() + old_.size());
   uint8_t* at = data_.data() + row_start + static_cast<uint64_t>(field.offset);
   for (int i = 0; i < WidthBytes(field.width); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
@@ -179,7 +181,7 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
   old_view.number = r;
   old_view.strings = strings_;
   new_view = old_view;
-  new_view.row = ByteReader(data_.data(), data_.size()).From(static_cast<size_t>(row_start));
+  new_view.row = data().From(static_cast<size_t>(row_start));
 
   if (field.shown == Shown::kRowNumber) {
     char digits[16];

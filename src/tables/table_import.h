@@ -2,9 +2,10 @@
 //
 // The reader of the table file hands over the column names, then the rows
 // one by one, then the end. Each row's stored values are parsed and written
-// into the copy at their fields' places; its derived values are compared
-// with what the old and the new bytes show. Every problem goes to the
-// table's problem list; the copy is only usable when there is none.
+// into the copy at their fields' places (the copy is made at the first
+// change); its derived values are compared with what the old and the new
+// bytes show. Every problem goes to the table's problem list; the new bytes
+// are only usable when there is none.
 #ifndef KESTRIN_TABLES_TABLE_IMPORT_H
 #define KESTRIN_TABLES_TABLE_IMPORT_H
 
@@ -46,7 +47,8 @@ class TableImport {
   // After the last row; line is the file's last line.
   void End(uint64_t line);
 
-  const std::vector<uint8_t>& data() const { return data_; }
+  // The split's new bytes.
+  ByteReader data() const { return data_.empty() ? old_ : ByteReader(data_.data(), data_.size()); }
   uint64_t rows() const { return rows_; }
   uint64_t changed() const { return changed_; }
   bool names_unchecked() const { return names_unchecked_; }
@@ -77,7 +79,7 @@ class TableImport {
   uint64_t row_bytes_;
   uint64_t rows_;
   ByteReader old_;
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t> data_;  // the copy of old_ with the changes; empty while there is none
   const LineList* strings_;
   std::vector<TableProblem>* problems_;
 
