@@ -396,6 +396,30 @@ TEST_F(ImportTest, TheSameSplitTwiceIsRefused) {
                 {dir / "other/_wr.csv: split 05.d is imported from " + dir / "_wr.csv already"});
 }
 
+// Tables are checked side by side, but the run lists their problems and
+// notes in the order the tables were given, as one after the other would.
+TEST_F(ImportTest, ProblemsAndNotesComeInTheOrderOfTheTables) {
+  fs::create_directories(dir / "other");
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 1, "Pwr", "x")},
+                 {"odd.csv", weight_csv},
+                 {"_wr.csv", WithCell(WithCell(weight_csv, 0, "state", "300"), 2, "wr", "0.05")},
+                 {"other/_engine.csv", engine_csv},
+                 {"_susp.csv", weight_csv},
+                 {"other/_wr.csv", weight_csv}},
+                {dir / "_engine.csv:3: Pwr: 'x' not a number",
+                 dir / "odd.csv: can't tell the table from the file name: give the name the export gave it "
+                       "(_susp.csv, __base.csv, ...), or a .json file",
+                 dir / "_wr.csv:2: state: '300' out of range (0 to 255)",
+                 dir / "_wr.csv:4: wr: '0.05' not on the field's scale (steps of 0.1)",
+                 dir / "other/_engine.csv: split 07.d is imported from " + dir / "_engine.csv already",
+                 dir / "_susp.csv: " + splits + "19.d - File Open Error",
+                 dir / "other/_wr.csv: split 05.d is imported from " + dir / "_wr.csv already"});
+
+  ASSERT_TRUE(Import({{"_wr.csv", weight_csv}, {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}}).ok());
+  EXPECT_EQ(report, (std::vector<std::string>{dir / "_wr.csv: 3 rows into " + splits + "05.d, 0 values changed",
+                                              dir / "_engine.csv: 2 rows into " + splits + "07.d, 1 value changed"}));
+}
+
 TEST_F(ImportTest, JsonTablesGoBackAsWell) {
   const std::string json = ExportJson(5, 6, WeightSplit());
   const auto before = Listing(splits);
