@@ -23,8 +23,8 @@ Command AddDevtextCommand(CLI::App* program) {
             std::string folder, error;
             if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
             ReadSettings(options->common.settings);
-            ByteBuffer data;
-            return Report(ExtractDevTexts(options->container, folder, &data));
+            // Nothing keeps the container: it is mapped rather than copied.
+            return Report(ExtractDevTexts(options->container, folder, nullptr));
           }};
 }
 

@@ -24,9 +24,11 @@
 
 namespace kestrin {
 
-// Loads the container at source_path into data and writes each piece and
-// its listing into out_folder. Stops at the first failure (a record running
-// past the end of the file is one); pieces before stay complete.
+// Reads the container at source_path whole into data, which keeps it (with
+// data nullptr: maps it where the system allows, see source_bytes.h), and
+// writes each piece and its listing into out_folder. Stops at the first
+// failure (a record running past the end of the file is one); pieces before
+// stay complete.
 Status ExtractDevTexts(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
                        int* entry_count = nullptr);
 

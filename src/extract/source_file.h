@@ -9,13 +9,13 @@
 
 namespace kestrin {
 
-using TypeTest = bool (*)(const ByteBuffer& data);
+using TypeTest = bool (*)(const ByteReader& data);
 
 // "GTDTl" followed by a zero byte in the first six bytes.
-bool IsGtdtl(const ByteBuffer& data);
+bool IsGtdtl(const ByteReader& data);
 bool HasGtdtlHeader(const ByteReader& data);
 // "WSDB" in bytes 4 to 7.
-bool IsWsdb(const ByteBuffer& data);
+bool IsWsdb(const ByteReader& data);
 
 // Reads the file at path into data (the old content released first) and
 // applies the type test. Failures: path + " - File Open Error", " - File Seek

@@ -1,6 +1,9 @@
 #include "extract/string_database.h"
 
-#include "extract/source_file.h"
+#include <utility>
+
+#include "extract/record_text.h"
+#include "extract/source_bytes.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 
@@ -11,18 +14,27 @@ std::string StringListPath(const std::string& source_path, const std::string& ou
 }
 
 Status WriteStringList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       std::string* list_path) {
-  Status status = LoadSourceFile(source_path, IsWsdb, data);
+                       std::string* list_path, size_t* line_count, LineList* lines) {
+  SourceBytes source(data);
+  Status status = source.Load(source_path, IsWsdb);
   if (!status.ok()) return status;
-  const ByteReader file = data->reader();
   *list_path = StringListPath(source_path, out_folder);
+  status = source.BeforeOverwriting(*list_path);
+  if (!status.ok()) return status;
+  const ByteReader file = source.reader();
 
   OutputFile list;
   if (!list.Create(*list_path)) return Status::Message(*list_path + kFileCreationError);
+  // A failed list: the write failed, or there was no memory for its buffer.
+  auto list_failure = [&] {
+    const bool failed = list.failed();
+    list.Close();
+    return failed ? Status::Message(*list_path + kFileWriteError) : Status::OutOfMemory();
+  };
 
   const int64_t end = file.I32(0);
   size_t r = 10;
-  std::string line;
+  size_t count = 0;
   for (int64_t k = 0; r < file.size(); ++k) {
     // The start of a failure message, made only when one is needed.
     auto where = [&] { return source_path + " - string record " + std::to_string(k); };
@@ -40,30 +52,30 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
       list.Close();
       return Status::Message(where() + ": the text runs past the end of the file");
     }
-    line.clear();
-    for (size_t u = 0; u < units; ++u) {
-      char c = static_cast<char>(file.U8(r + 2 + 2 * u));
-      if (c == 0) break;
-      if (c == '\r' || c == '\n') c = '?';
-      line.push_back(c);
-    }
-    line.append("\r\n");
-    if (!list.Write(line)) {
-      list.Close();
-      return Status::Message(*list_path + kFileWriteError);
-    }
+    // The line is made in the list's own buffer: its text, then CR LF.
+    char* line = list.Room(units + kTextSlack + 2);
+    if (line == nullptr) return list_failure();
+    const size_t length = CopyUnitLowBytes(file, r + 2, units, line);
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    list.Advance(length + 2);
+    if (lines) lines->Add(std::string_view(line, length));
+    ++count;
     r += 2 * units + 4 - (n < 0 ? 2 : 0);
     if (static_cast<int64_t>(r) >= end) break;
   }
   if (!list.Close()) return Status::Message(*list_path + kFileWriteError);
+  if (line_count) *line_count = count;
   return Status::Ok();
 }
 
 Status ExtractStringDatabase(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
                              std::string* list_path, LineList* lines) {
-  Status status = WriteStringList(source_path, out_folder, data, list_path);
+  LineList written;
+  Status status = WriteStringList(source_path, out_folder, data, list_path, nullptr, &written);
   if (!status.ok()) return status;
-  return lines->LoadFromFile(*list_path);
+  *lines = std::move(written);
+  return Status::Ok();
 }
 
 }  // namespace kestrin

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "extract/container.h"
-#include "extract/source_file.h"
+#include "extract/source_bytes.h"
 #include "platform/input_file.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 
@@ -90,6 +91,17 @@ Status ReadPiece(const std::string& path, int number, const ByteReader& file, Pa
                              " bytes");
     }
   }
+  {
+    // Most pieces come back unchanged: those are compared through a mapping
+    // and need no copy. Any other piece is read whole and kept.
+    MappedFile map;
+    if (map.Map(path) && map.reader().size() == piece->length &&
+        std::memcmp(map.reader().data(), file.data() + piece->offset, piece->length) == 0) {
+      piece->new_length = piece->length;
+      piece->unchanged = true;
+      return Status::Ok();
+    }
+  }
   ByteBuffer buffer;
   const ReadResult result = ReadWholeFile(path, &buffer);
   if (result != ReadResult::kOk) return ReadFailureStatus(result, path);
@@ -156,7 +168,7 @@ PackedContainer::PackedContainer() = default;
 PackedContainer::~PackedContainer() = default;
 
 Status PackedContainer::Prepare(const PackRequest& request) {
-  Status status = LoadSourceFile(request.like, IsGtdtl, &template_);
+  Status status = template_.Load(request.like, IsGtdtl);
   if (!status.ok()) return status;
   out_ = PackOutputPath(request);
   if (SameFile(out_, request.like)) {
@@ -164,6 +176,10 @@ Status PackedContainer::Prepare(const PackRequest& request) {
                            " - the template container itself would be replaced; write the packed container into "
                            "another folder");
   }
+  // The new file is written beside out_ first, under a name that a stale
+  // file (or a link to the template) may hold.
+  status = template_.BeforeOverwriting(FileTransaction::TemporaryName(out_));
+  if (!status.ok()) return status;
 
   const ByteReader file = template_.reader();
   const int count = ContainerEntryCount(file);

@@ -22,6 +22,11 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
+  // A mapping has all of the file's pages read in at once, so a file larger
+  // than this (a sparse file of a terabyte, say) is not mapped: the caller's
+  // whole read fails at once for want of memory rather than reading for hours.
+  static constexpr uint64_t kMaxSize = uint64_t{1} << 30;
+
   // Maps the file at path (a mapping held before is released first). False
   // when it can't be mapped; nothing is held then.
   bool Map(const std::string& path);

@@ -30,7 +30,7 @@ bool MappedFile::Map(const std::string& path) {
   struct stat info;
   void* block = MAP_FAILED;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-      static_cast<uintmax_t>(info.st_size) <= SIZE_MAX) {
+      static_cast<uintmax_t>(info.st_size) <= SIZE_MAX && static_cast<uint64_t>(info.st_size) <= kMaxSize) {
     block = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | kPopulate, fd, 0);
   }
   close(fd);  // the mapping keeps the file's contents reachable

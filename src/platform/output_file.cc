@@ -7,12 +7,6 @@
 
 namespace kestrin {
 
-namespace {
-// Large enough that the system call per flush costs nothing worth naming,
-// small enough that a construct run's three open outputs stay cheap.
-constexpr size_t kBufferSize = size_t{256} << 10;
-}
-
 OutputFile::~OutputFile() {
   if (file_ && standard_output_) {
     FlushBuffer();
@@ -67,6 +61,16 @@ bool OutputFile::Write(const void* data, size_t size) {
   std::memcpy(buffer_.get() + used_, data, size);
   used_ += size;
   return true;
+}
+
+char* OutputFile::MakeRoom(size_t n) {
+  if (!file_ || failed_ || n > kRoomLimit) return nullptr;
+  if (!buffer_) {
+    buffer_.reset(new (std::nothrow) char[kBufferSize]);
+    if (!buffer_) return nullptr;
+  }
+  if (n > kBufferSize - used_ && !FlushBuffer()) return nullptr;
+  return buffer_.get() + used_;
 }
 
 bool OutputFile::Flush() {

@@ -30,6 +30,18 @@ class OutputFile {
   bool OpenStandardOutput();
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  // For writers of many short texts: room for n bytes (n at most
+  // kRoomLimit) at the end of the buffer, flushed first when too full, to
+  // be filled in place and handed over with Advance(k) for the first k <= n
+  // of them. nullptr when the file is not open or has failed (Write would
+  // return false) or when no memory for the buffer could be had.
+  static constexpr size_t kRoomLimit = size_t{64} << 10;
+  char* Room(size_t n) {
+    if (n <= kRoomLimit && n <= kBufferSize - used_ && buffer_ && !failed_ && file_) return buffer_.get() + used_;
+    return MakeRoom(n);
+  }
+  void Advance(size_t k) { used_ += k; }
+  bool failed() const { return failed_; }
   bool Flush();
   // Flush(), then asks the system to put the file's bytes on the disk.
   bool Sync();
@@ -37,7 +49,12 @@ class OutputFile {
   bool is_open() const { return file_ != nullptr; }
 
  private:
+  // Large enough that the system call per flush costs nothing worth naming,
+  // small enough that a construct run's three open outputs stay cheap.
+  static constexpr size_t kBufferSize = size_t{256} << 10;
+
   bool FlushBuffer();
+  char* MakeRoom(size_t n);
 
   std::FILE* file_ = nullptr;
   bool standard_output_ = false;

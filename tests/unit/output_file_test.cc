@@ -66,6 +66,51 @@ TEST(OutputFileTest, AFullDiskIsReportedNeverSwallowed) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(file.Close());
   }
+  {
+    OutputFile file;  // likewise for texts made in the buffer itself
+    ASSERT_TRUE(file.Create("/dev/full"));
+    char* room = nullptr;
+    for (int i = 0; i < 100000; ++i) {
+      room = file.Room(20);
+      if (room == nullptr) break;
+      file.Advance(20);
+    }
+    EXPECT_EQ(room, nullptr);
+    EXPECT_TRUE(file.failed()) << "no room because the write failed, not for want of memory";
+    EXPECT_FALSE(file.Write("x"));
+    EXPECT_FALSE(file.Close());
+  }
+}
+
+TEST(OutputFileTest, TextsMadeInTheBufferKeepTheirOrderWithWrites) {
+  TempDir dir;
+  OutputFile file;
+  ASSERT_TRUE(file.Create(dir / "f"));
+  std::string expected;
+  // Room of various sizes, filled only in part, between writes small and
+  // large: enough to fill the buffer several times and to cross its end.
+  for (int i = 0; i < 3000; ++i) {
+    const size_t want = 1 + (static_cast<size_t>(i) * 7919) % 3000;
+    char* room = file.Room(want);
+    ASSERT_NE(room, nullptr) << i;
+    const size_t used = want / 2 + 1;
+    for (size_t k = 0; k < want; ++k) room[k] = static_cast<char>('a' + (i + static_cast<int>(k)) % 26);
+    expected.append(room, used);
+    file.Advance(used);
+    if (i % 100 == 0) {
+      const std::string big(300000, static_cast<char>('0' + i % 10));
+      ASSERT_TRUE(file.Write(big));
+      expected += big;
+    } else if (i % 7 == 0) {
+      ASSERT_TRUE(file.Write("|"));
+      expected += "|";
+    }
+  }
+  EXPECT_NE(file.Room(OutputFile::kRoomLimit), nullptr);
+  EXPECT_EQ(file.Room(OutputFile::kRoomLimit + 1), nullptr) << "more than a buffer can give at once";
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(ReadFile(dir / "f"), expected);
+  EXPECT_EQ(file.Room(1), nullptr) << "nothing open";
 }
 
 }  // namespace

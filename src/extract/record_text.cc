@@ -1,0 +1,79 @@
+#include "extract/record_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kestrin {
+
+size_t CopyUnitLowBytesOneByOne(const ByteReader& file, size_t at, size_t n, char* line) {
+  size_t u = 0;
+  for (; u < n; ++u) {
+    char c = static_cast<char>(file.U8(at + 2 * u));
+    if (c == 0) break;
+    if (c == '\r' || c == '\n') c = '?';
+    line[u] = c;
+  }
+  return u;
+}
+
+size_t CopyZeroEndedTextOneByOne(const ByteReader& file, size_t at, size_t length, char* line) {
+  size_t i = 0;
+  for (; i < length; ++i) {
+    const uint8_t c = file.U8(at + i);
+    if (c == 0) break;
+    line[i] = static_cast<char>(c);
+  }
+  return i;
+}
+
+size_t CopyUnitLowBytes(const ByteReader& file, size_t at, size_t n, char* line) {
+  size_t u = 0;
+#if defined(__SSE2__)
+  // Sixteen units (32 bytes) at a time while the file holds all of them:
+  // their low bytes packed into one block, CR and LF replaced, the block
+  // stored whole; the line ends at the first zero byte among the units that
+  // belong to the record.
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i mark = _mm_set1_epi8('?');
+  const __m128i zero = _mm_setzero_si128();
+  while (u < n && file.Has(at + 2 * u, 32)) {
+    const uint8_t* units = file.data() + at + 2 * u;
+    const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units)), low);
+    const __m128i second = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 16)), low);
+    __m128i bytes = _mm_packus_epi16(first, second);
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+    bytes = _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, mark));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + u), bytes);
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    const size_t left = n - u;
+    if (zeros != 0 && static_cast<size_t>(__builtin_ctz(zeros)) < left) return u + __builtin_ctz(zeros);
+    if (left <= 16) return n;
+    u += 16;
+  }
+#endif
+  return u + CopyUnitLowBytesOneByOne(file, at + 2 * u, n - u, line + u);
+}
+
+size_t CopyZeroEndedText(const ByteReader& file, size_t at, size_t length, char* line) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while the file holds all of them, stored whole;
+  // the text ends at the first zero byte among those that belong to it.
+  const __m128i zero = _mm_setzero_si128();
+  while (i < length && file.Has(at + i, 16)) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(file.data() + at + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), bytes);
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    const size_t left = length - i;
+    if (zeros != 0 && static_cast<size_t>(__builtin_ctz(zeros)) < left) return i + __builtin_ctz(zeros);
+    if (left <= 16) return length;
+    i += 16;
+  }
+#endif
+  return i + CopyZeroEndedTextOneByOne(file, at + i, length - i, line + i);
+}
+
+}  // namespace kestrin
