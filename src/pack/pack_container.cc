@@ -1,6 +1,8 @@
 #include "pack/pack_container.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <filesystem>
 #include <system_error>
@@ -10,7 +12,6 @@
 #include "extract/container.h"
 #include "extract/source_bytes.h"
 #include "platform/input_file.h"
-#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 
@@ -76,8 +77,36 @@ namespace {
 
 using Content = PackedContainer::Content;
 
+// The block through which piece files are compared with the template.
+constexpr size_t kCompareBlock = size_t{128} << 10;
+
+// True when the regular file at path holds exactly the bytes of expected,
+// read block by block into block (kCompareBlock bytes) and compared: an
+// unchanged piece costs no buffer of its own, and its bytes pass through a
+// block that stays in the processor's cache. False when it differs or
+// can't be read.
+bool FileHolds(const std::string& path, const ByteReader& expected, uint8_t* block) {
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  size_t at = 0;
+  for (;;) {
+    const size_t n = std::fread(block, 1, kCompareBlock, file.get());
+    if (n == 0) break;
+    if (n > expected.size() - at || std::memcmp(block, expected.data() + at, n) != 0) return false;
+    at += n;
+  }
+  return !std::ferror(file.get()) && at == expected.size();
+}
+
 // Reads piece i's file and records how it stands against the template.
-Status ReadPiece(const std::string& path, int number, const ByteReader& file, PackPiece* piece, Content* content) {
+// Most pieces come back unchanged: those are only compared (through block
+// when there is one); any other piece is read whole and kept.
+Status ReadPiece(const std::string& path, int number, const ByteReader& file, PackPiece* piece, Content* content,
+                 uint8_t* block) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(fs::u8path(path), ec);
@@ -90,13 +119,10 @@ Status ReadPiece(const std::string& path, int number, const ByteReader& file, Pa
       return Status::Message(path + " - File Too Large: a piece holds at most " + std::to_string(UINT32_MAX) +
                              " bytes");
     }
-  }
-  {
-    // Most pieces come back unchanged: those are compared through a mapping
-    // and need no copy. Any other piece is read whole and kept.
-    MappedFile map;
-    if (map.Map(path) && map.reader().size() == piece->length &&
-        std::memcmp(map.reader().data(), file.data() + piece->offset, piece->length) == 0) {
+    // A file of another size can't be unchanged; an unreadable one is read
+    // below, which reports it.
+    if (block != nullptr && !ec && size == piece->length &&
+        FileHolds(path, ByteReader(file.data() + piece->offset, piece->length), block)) {
       piece->new_length = piece->length;
       piece->unchanged = true;
       return Status::Ok();
@@ -187,6 +213,8 @@ Status PackedContainer::Prepare(const PackRequest& request) {
   content_.reset(new (std::nothrow) Content(file, pieces_));
   if (!content_) return Status::OutOfMemory();
   const std::string folder = WithTrailingSeparator(request.splits);
+  // Without memory for the block every piece is read whole.
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kCompareBlock]);
   for (int i = 1; i <= count; ++i) {
     Piece piece;
     status = ContainerPiece(file, request.like, i, &piece);
@@ -194,7 +222,7 @@ Status PackedContainer::Prepare(const PackRequest& request) {
     PackPiece& p = pieces_[static_cast<size_t>(i - 1)];
     p.offset = piece.offset;
     p.length = piece.length;
-    status = ReadPiece(folder + PieceFileName(i), i, file, &p, content_.get());
+    status = ReadPiece(folder + PieceFileName(i), i, file, &p, content_.get(), block.get());
     if (!status.ok()) return status;
   }
   return PlanPack(out_, file.size(), pieces_, content_.get(), &plan_);

@@ -131,6 +131,38 @@ TEST_F(PackTest, SplitThenPackGivesTheTemplateBackByteForByte) {
   }
 }
 
+// A piece of the template's length is compared with the template all the
+// way through: one byte changed anywhere, in the first, a middle or the last
+// block of a piece much longer than any read, makes it a changed piece that
+// is packed with its new bytes, and a piece that is only read as far as it
+// agrees is never taken for unchanged.
+TEST_F(PackTest, APieceOfTheSameLengthIsComparedToItsLastByte) {
+  const size_t kLong = 300001;  // several of the blocks a piece is read in
+  const Bytes container = Layout(4, {{24, static_cast<uint32_t>(kLong)}, {24 + static_cast<uint32_t>(kLong), 5}},
+                                 24 + kLong + 5);
+  const Bytes original(container.begin() + 24, container.begin() + 24 + static_cast<std::ptrdiff_t>(kLong));
+  const size_t changes[] = {0, 1, (size_t{128} << 10) - 1, size_t{128} << 10, kLong / 2, kLong - 1};
+  for (size_t at : changes) {
+    SCOPED_TRACE("byte " + std::to_string(at));
+    fs::remove_all(splits);
+    fs::create_directories(splits);
+    SplitTemplate(container);
+    Bytes changed = original;
+    changed[at] ^= 0x5A;
+    SetPiece(1, changed);
+    ASSERT_TRUE(Pack().ok()) << Pack().message();
+    Bytes expected = container;
+    expected[24 + at] ^= 0x5A;
+    EXPECT_EQ(ReadFile(packed), AsText(expected)) << "changed in place, the rest as it was";
+  }
+  // The same bytes come back as the template.
+  fs::remove_all(splits);
+  fs::create_directories(splits);
+  SplitTemplate(container);
+  ASSERT_TRUE(Pack().ok());
+  EXPECT_EQ(ReadFile(packed), AsText(container));
+}
+
 // The sample data set's folder; the Windows test program runs in a folder
 // that holds the sample data set and reads it from there.
 #ifdef KESTRIN_SAMPLE_DIR
