@@ -409,8 +409,14 @@ bench_pack() {
   row "kestrin-cli pack, piece 1 grown by a byte" "$b_wall" "$b_cpu" "$b_peak"
   row "dd if=/dev/zero bs=1M, same number of bytes" "$d_wall" "$d_cpu" "$d_peak"
   row "dd as above, conv=fsync" "$e_wall" "$e_cpu" "$e_peak"
-  echo "  pack / dd: wall $r_same unchanged (target <= 2: $(verdict "$r_same" 2)), $r_grown grown (target <= 2: $(verdict "$r_grown" 2))"
-  echo "  pack / dd conv=fsync: wall $(ratio pack_grown_s ddsync wall) grown"
+  local r_sync
+  r_sync=$(ratio pack_grown_s ddsync wall)
+  echo "  pack / dd: wall $r_same unchanged (target <= 2: $(verdict "$r_same" 2)), $r_grown grown (target <= 2: $(verdict "$r_grown" 2));" \
+    "cpu $(ratio pack_same dd cpu), $(ratio pack_grown dd2 cpu)"
+  echo "  pack / dd conv=fsync: wall $r_sync grown (pack puts its file on the disk before it renames it)"
+  summary "pack / dd, unchanged (wall)" "$r_same" 2
+  summary "pack / dd, grown (wall)" "$r_grown" 2
+  summary "pack / dd conv=fsync, grown (wall)" "$r_sync" 2
   clean
   rm -rf "$pieces" "$grown"
 }
