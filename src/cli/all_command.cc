@@ -90,7 +90,7 @@ Command AddAllCommand(CLI::App* program) {
             if (!IsThere(container)) {
               steps.Skipped("split", container + " is not there");
             } else if (folder_of("split", &split_folder)) {
-              Status status = SplitContainer(container, split_folder, settings.RowLengths(), nullptr);
+              Status status = SplitContainer(container, split_folder, settings.RowLengths(), &data);
               split_ok = status.ok();
               if (split_ok) {
                 steps.Wrote("split", "the pieces NN.d of " + container + " and their row dumps NN.txt into " +
@@ -108,7 +108,7 @@ Command AddAllCommand(CLI::App* program) {
               steps.Skipped("strings", database + " is not there");
             } else if (folder_of("strings", &strings_folder)) {
               std::string list_path;
-              Status status = ExtractStringDatabase(database, strings_folder, nullptr, &list_path, &strings);
+              Status status = ExtractStringDatabase(database, strings_folder, &data, &list_path, &strings);
               if (status.ok() && strings.count() == 0) {
                 status = Status::Message(list_path + " - the string list holds no line");
               }
@@ -166,7 +166,7 @@ Command AddAllCommand(CLI::App* program) {
             if (!IsThere(dev)) {
               steps.Skipped("devtext", dev + " is not there");
             } else if (folder_of("devtext", &folder)) {
-              Status status = ExtractDevTexts(dev, folder, nullptr);
+              Status status = ExtractDevTexts(dev, folder, &data);
               if (status.ok()) {
                 steps.Wrote("devtext", "the pieces NN.d of " + dev + " and their text listings NN.txt into " +
                                            base + "devtext");

@@ -23,8 +23,8 @@ Command AddDevtextCommand(CLI::App* program) {
             std::string folder, error;
             if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
             ReadSettings(options->common.settings);
-            // Nothing keeps the container: it is mapped rather than copied.
-            return Report(ExtractDevTexts(options->container, folder, nullptr));
+            ByteBuffer data;
+            return Report(ExtractDevTexts(options->container, folder, &data));
           }};
 }
 

@@ -22,8 +22,8 @@ Command AddSplitCommand(CLI::App* program) {
             std::string folder, error;
             if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
             Settings settings = ReadSettings(options->common.settings);
-            // Nothing keeps the container: it is mapped rather than copied.
-            return Report(SplitContainer(options->container, folder, settings.RowLengths(), nullptr));
+            ByteBuffer data;
+            return Report(SplitContainer(options->container, folder, settings.RowLengths(), &data));
           }};
 }
 
