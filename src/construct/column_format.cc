@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace kestrin {
@@ -9,10 +10,21 @@ namespace kestrin {
 namespace {
 
 // Room for the widest text the format writes itself: prefix, the padded
-// conversion and suffix.
-constexpr size_t kRoom = 128;
+// conversion and suffix, and the blocks written whole behind them.
+constexpr size_t kRoom = 256;
 constexpr size_t kLiteralRoom = 48;  // prefix and suffix together at most
 constexpr int kWidthRoom = 48;       // widths beyond this go to snprintf
+// Short literals, padding and digits are written as blocks of this size,
+// whatever their length: the room asked for covers what lies behind them.
+constexpr size_t kBlock = 16;
+constexpr size_t kDigitsBlock = 32;  // digits of any integer, at most 20
+constexpr size_t kSlack = 2 * kBlock + kDigitsBlock;
+
+// The two digits of 0 to 99.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The digits of v in base 10 or 16 (upper case), written backwards so that
 // they end at end; returns where they begin.
@@ -23,13 +35,54 @@ char* Digits(uint64_t v, bool hex, char* end) {
       *--p = "0123456789ABCDEF"[v & 0xF];
       v >>= 4;
     } while (v != 0);
+    return p;
+  }
+  while (v >= 100) {
+    const size_t pair = 2 * static_cast<size_t>(v % 100);
+    v /= 100;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
+  }
+  if (v >= 10) {
+    p -= 2;
+    p[0] = kPairs[2 * v];
+    p[1] = kPairs[2 * v + 1];
   } else {
-    do {
-      *--p = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
+    *--p = static_cast<char>('0' + v);
   }
   return p;
+}
+
+// n bytes of text at p, written as one block when they fit in one; text
+// holds at least kBlock bytes.
+char* PutLiteral(const char* text, size_t n, char* p) {
+  if (n <= kBlock) {
+    std::memcpy(p, text, kBlock);
+  } else {
+    std::memcpy(p, text, n);
+  }
+  return p + n;
+}
+
+// count digits at p, likewise; from digits on, kDigitsBlock bytes can be read.
+char* PutDigits(const char* digits, size_t count, char* p) {
+  if (count <= kDigitsBlock) {
+    std::memcpy(p, digits, kDigitsBlock);
+  } else {
+    std::memcpy(p, digits, count);
+  }
+  return p + count;
+}
+
+// n copies of c at p, likewise.
+char* PutPad(char c, size_t n, char* p) {
+  if (n <= kBlock) {
+    std::memset(p, c, kBlock);
+  } else {
+    std::memset(p, c, n);
+  }
+  return p + n;
 }
 
 uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
@@ -58,8 +111,10 @@ ColumnFormat::ColumnFormat(std::string format) : format_(std::move(format)) {
     // before the point, whichever the width doesn't exceed.
     const size_t widest = 22 + static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
     const size_t width = static_cast<size_t>(parts_.width);
-    bound_ = parts_.prefix.size() + parts_.suffix.size() + (width > widest ? width : widest);
+    bound_ = parts_.prefix.size() + parts_.suffix.size() + (width > widest ? width : widest) + kSlack;
   }
+  parts_.prefix.copy(prefix_, sizeof prefix_);
+  parts_.suffix.copy(suffix_, sizeof suffix_);
 }
 
 ColumnFormat ColumnFormat::ByPrintf() const {
@@ -88,25 +143,25 @@ void ColumnFormat::Printf(std::string* out, ...) const {
 }
 
 char* ColumnFormat::WriteConverted(const char* digits, size_t count, bool negative, char* p) const {
-  for (char c : parts_.prefix) *p++ = c;
+  p = PutLiteral(prefix_, parts_.prefix.size(), p);
   const size_t body = count + (negative ? 1 : 0);
   const size_t width = static_cast<size_t>(parts_.width);
   const size_t pad = width > body ? width - body : 0;
   if (parts_.left) {
-    if (negative) *p++ = '-';
-    for (size_t i = 0; i < count; ++i) *p++ = digits[i];
-    for (size_t i = 0; i < pad; ++i) *p++ = ' ';
+    *p = '-';
+    p += negative ? 1 : 0;
+    p = PutPad(' ', pad, PutDigits(digits, count, p));
   } else if (parts_.zero) {
-    if (negative) *p++ = '-';
-    for (size_t i = 0; i < pad; ++i) *p++ = '0';
-    for (size_t i = 0; i < count; ++i) *p++ = digits[i];
+    *p = '-';
+    p += negative ? 1 : 0;
+    p = PutDigits(digits, count, PutPad('0', pad, p));
   } else {
-    for (size_t i = 0; i < pad; ++i) *p++ = ' ';
-    if (negative) *p++ = '-';
-    for (size_t i = 0; i < count; ++i) *p++ = digits[i];
+    p = PutPad(' ', pad, p);
+    *p = '-';
+    p += negative ? 1 : 0;
+    p = PutDigits(digits, count, p);
   }
-  for (char c : parts_.suffix) *p++ = c;
-  return p;
+  return PutLiteral(suffix_, parts_.suffix.size(), p);
 }
 
 void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
@@ -123,8 +178,10 @@ void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
 }
 
 char* ColumnFormat::WriteInteger(int64_t value, char* p) const {
-  char digits[24];
-  char* const end = digits + sizeof digits;
+  // The digits end in the middle, so that a whole block from where they
+  // begin can be read.
+  char digits[24 + kDigitsBlock];
+  char* const end = digits + 24;
   bool negative = false;
   char* begin;
   if (parts_.conversion == 'X') {
@@ -155,9 +212,10 @@ void ColumnFormat::AppendFixed(int64_t units, int decimals, std::string* out) co
 }
 
 char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
-  // Integer part, point and exactly `precision` digits of the magnitude.
-  char digits[48];
-  char* const end = digits + sizeof digits;
+  // Integer part, point and exactly `precision` digits of the magnitude
+  // (at most 18), ending in the middle as above.
+  char digits[48 + kDigitsBlock];
+  char* const end = digits + 48;
   uint64_t m = Magnitude(units);
   char* d = end;
   for (int i = 0; i < parts_.precision; ++i) {
@@ -170,6 +228,30 @@ char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
 }
 
 void ColumnFormat::AppendDouble(double value, std::string* out) const { Printf(out, value); }
+
+size_t ColumnFormat::TextRoom(size_t size) const {
+  const size_t width = static_cast<size_t>(parts_.width);
+  return parts_.prefix.size() + (size > width ? size : width) + parts_.suffix.size();
+}
+
+char* ColumnFormat::WriteText(std::string_view text, char* p) const {
+  const size_t width = static_cast<size_t>(parts_.width);
+  const size_t pad = text.size() < width ? width - text.size() : 0;
+  std::memcpy(p, parts_.prefix.data(), parts_.prefix.size());
+  p += parts_.prefix.size();
+  if (!parts_.left) {
+    std::memset(p, ' ', pad);
+    p += pad;
+  }
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
+  p += text.size();
+  if (parts_.left) {
+    std::memset(p, ' ', pad);
+    p += pad;
+  }
+  std::memcpy(p, parts_.suffix.data(), parts_.suffix.size());
+  return p + parts_.suffix.size();
+}
 
 void ColumnFormat::AppendText(std::string_view text, std::string* out) const {
   if (own_ && parts_.conversion == 's') {

@@ -52,9 +52,18 @@ class ColumnFormat {
   // on the side the '-' flag says, never cut.
   void AppendText(std::string_view text, std::string* out) const;
 
-  // For writing straight into a buffer: the most characters WriteInteger
-  // and WriteFixed write, or 0 when the format goes to snprintf (then
-  // neither may be called). WriteFixed also needs WritesFixed(precision).
+  // For writing a text straight into a buffer: whether WriteText may be
+  // used (an s conversion the format writes itself), the most characters
+  // it writes for a text of this size, and the writing itself.
+  bool WritesText() const { return own_ && parts_.conversion == 's'; }
+  size_t TextRoom(size_t size) const;
+  char* WriteText(std::string_view text, char* p) const;
+
+  // For writing straight into a buffer: the room WriteInteger and
+  // WriteFixed need at p (the most characters they write, and some more
+  // that they may overwrite behind the text), or 0 when the format goes to
+  // snprintf (then neither may be called). WriteFixed also needs
+  // WritesFixed(precision).
   size_t bound() const { return bound_; }
   char* WriteInteger(int64_t value, char* p) const;
   char* WriteFixed(int64_t units, char* p) const;
@@ -68,6 +77,10 @@ class ColumnFormat {
   PrintFormat parts_;
   bool own_ = false;  // false: every text comes from snprintf
   size_t bound_ = 0;
+  // Prefix and suffix, each followed by zeros up to the size of the array,
+  // so that a short one is copied as one block of a fixed size.
+  char prefix_[64] = {};
+  char suffix_[64] = {};
 };
 
 }  // namespace kestrin

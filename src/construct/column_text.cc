@@ -13,10 +13,6 @@ namespace kestrin {
 
 namespace {
 
-// The displacement text is nine places whatever the code; a little more
-// room is asked for all the same.
-constexpr size_t kDisplacementRoom = 16;
-
 // Decimals k of a scale of exactly 10^-k (k = 1 to 3), else 0. Such a scale
 // times an integer n lies so close to n / 10^k (within far less than half
 // of the last shown decimal for every int32) that %.kf prints n / 10^k.
@@ -115,7 +111,18 @@ ColumnText::ColumnText(const Field& field)
       if (line_format_.bound() > 0) line_room_ = std::max({line_format_.bound(), blank, size_t{4}});
       break;
     case Way::kDisplacement:
-      line_room_ = kDisplacementRoom;
+      line_room_ = EngineDisplacementRoom();
+      break;
+    default:
+      break;
+  }
+  switch (value_way_) {
+    case Way::kTable:
+      value_room_ = value_table_.stride;
+      break;
+    case Way::kInteger:
+    case Way::kFixed:
+      value_room_ = value_format_.bound();
       break;
     default:
       break;
@@ -180,19 +187,49 @@ char* ColumnText::WriteLine(const RowView& view, char* p) const {
     std::memcpy(p, ShownInteger(*field_, view) != 0 ? " [R]" : "    ", 4);
     return p + 4;
   }
-  if (field_->layout == Layout::kBlankAtZero && StoredValue(*field_, view) == 0) {
+  if (field_->layout == Layout::kBlankAtZero && Stored(view) == 0) {
     const size_t n = std::strlen(field_->blank);
     std::memcpy(p, field_->blank, n);
     return p + n;
   }
-  if (line_way_ == Way::kFixed) return line_format_.WriteFixed(StoredValue(*field_, view) - bias_, p);
+  if (line_way_ == Way::kFixed) return line_format_.WriteFixed(Stored(view) - bias_, p);
   return line_format_.WriteInteger(IntegerOf(view), p);
 }
 
+char* ColumnText::WriteValue(const RowView& view, char* p) const {
+  switch (value_way_) {
+    case Way::kTable: {
+      const char* slot = value_table_.Slot(view.row.U8(offset_));
+      // A whole slot: room for it is part of value_room().
+      std::memcpy(p, slot, value_table_.stride);
+      return p + static_cast<uint8_t>(slot[value_table_.stride - 1]);
+    }
+    case Way::kFixed:
+      return value_format_.WriteFixed(Stored(view) - bias_, p);
+    default:
+      return value_format_.WriteInteger(IntegerOf(view), p);
+  }
+}
+
+bool ColumnText::WriteLineName(const RowView& view, BlockWriter* out) const {
+  if (line_way_ != Way::kName || !line_format_.WritesText()) return false;
+  const std::string_view name = NameOf(*field_, view);
+  out->Advance(line_format_.WriteText(name, out->Room(line_format_.TextRoom(name.size()))));
+  return true;
+}
+
 int64_t ColumnText::IntegerOf(const RowView& view) const {
-  const int64_t v = ShownInteger(*field_, view);
-  // A hexadecimal value text shows the 32 bits of the value.
-  return field_->shown == Shown::kHex ? v & 0xFFFFFFFFLL : v;
+  switch (field_->shown) {
+    case Shown::kDecimal:
+      return Stored(view) * field_->factor;
+    case Shown::kHex:
+      // A hexadecimal value text shows the 32 bits of the value.
+      return Stored(view) & 0xFFFFFFFFLL;
+    case Shown::kRowNumber:
+      return Stored(view);
+    default:
+      return ShownInteger(*field_, view);
+  }
 }
 
 void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,

@@ -18,6 +18,7 @@
 #include "construct/column_format.h"
 #include "construct/field.h"
 #include "construct/field_text.h"
+#include "platform/block_writer.h"
 
 namespace kestrin {
 
@@ -38,6 +39,16 @@ class ColumnText {
   // the end of it.
   size_t line_room() const { return line_room_; }
   char* WriteLine(const RowView& view, char* p) const;
+
+  // The same for the bare value text: value_room() is 0 where only
+  // AppendValue serves (names, displacements, texts made by snprintf).
+  size_t value_room() const { return value_room_; }
+  char* WriteValue(const RowView& view, char* p) const;
+
+  // A name padded as the line's format says, written into out; false (and
+  // nothing written) when the field is no such name or its format goes to
+  // snprintf: then AppendLine serves.
+  bool WriteLineName(const RowView& view, BlockWriter* out) const;
 
  private:
   // How a text is made.
@@ -67,6 +78,21 @@ class ColumnText {
     }
   };
 
+  // StoredValue and the shown integer of the field, read without a call
+  // for the common kinds.
+  int64_t Stored(const RowView& view) const {
+    switch (field_->width) {
+      case Width::kByte:
+        return view.row.U8(offset_);
+      case Width::kWord:
+        return view.row.U16(offset_);
+      case Width::kInt32:
+        return view.row.I32(offset_);
+      case Width::kNone:
+        break;
+    }
+    return static_cast<int64_t>(view.number);
+  }
   int64_t IntegerOf(const RowView& view) const;
   void Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
               std::string* out) const;
@@ -83,6 +109,7 @@ class ColumnText {
   Table line_table_;
   Table value_table_;
   size_t line_room_ = 0;
+  size_t value_room_ = 0;
 };
 
 // The field's ColumnText, made on its first use in the calling thread and

@@ -42,7 +42,10 @@ Status AppendFieldColumns(const RowContext& context, const FieldList& fields, st
 
 FieldColumns::FieldColumns(const FieldList& fields) {
   texts_.reserve(fields.count);
-  for (const Field& field : fields) texts_.push_back(&ColumnTextOf(field));
+  for (const Field& field : fields) {
+    texts_.push_back(&ColumnTextOf(field));
+    if (field.catalogued) catalogued_.push_back(&field);
+  }
   run_room_.assign(texts_.size(), 0);
   size_t room = 0;
   for (size_t i = texts_.size(); i-- > 0;) {
@@ -52,36 +55,42 @@ FieldColumns::FieldColumns(const FieldList& fields) {
   }
 }
 
-Status FieldColumns::Append(const RowContext& context, uint64_t number, std::string* line) {
+Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
+  if (catalogued_.empty() || context.catalogue == nullptr) return Status::Ok();
+  const RowView view = ViewOf(context, number);
+  for (const Field* field : catalogued_) {
+    const int64_t key = StoredValue(*field, view);
+    // Names are looked up by a word; any other key is entered every time.
+    const bool word_key = field->width == Width::kWord;
+    if (word_key) {
+      if (entered_.empty()) entered_.assign(size_t{1} << 16, false);
+      if (entered_[static_cast<size_t>(key)]) continue;
+    }
+    Status status = EnterName(context, *field, view);
+    if (!status.ok()) return status;
+    if (word_key) entered_[static_cast<size_t>(key)] = true;
+  }
+  return Status::Ok();
+}
+
+void FieldColumns::Write(const RowContext& context, uint64_t number, BlockWriter* out) {
   const RowView view = ViewOf(context, number);
   const size_t count = texts_.size();
   for (size_t i = 0; i < count;) {
     if (run_room_[i] > 0) {
       // Room for the whole run first, then each text written into it.
-      const size_t at = line->size();
-      line->resize(at + run_room_[i]);
-      char* const begin = &(*line)[0];
-      char* p = begin + at;
+      char* p = out->Room(run_room_[i]);
       for (; i < count && run_room_[i] > 0; ++i) p = texts_[i]->WriteLine(view, p);
-      line->resize(static_cast<size_t>(p - begin));
+      out->Advance(p);
       continue;
     }
     const ColumnText* text = texts_[i++];
-    text->AppendLine(view, line);
-    const Field& field = text->field();
-    if (!field.catalogued || context.catalogue == nullptr) continue;
-    const int64_t key = StoredValue(field, view);
-    // Names are looked up by a word; any other key is entered every time.
-    const bool word_key = field.width == Width::kWord;
-    if (word_key) {
-      if (entered_.empty()) entered_.assign(size_t{1} << 16, false);
-      if (entered_[static_cast<size_t>(key)]) continue;
+    if (!text->WriteLineName(view, out)) {
+      scratch_.clear();
+      text->AppendLine(view, &scratch_);
+      out->Append(scratch_);
     }
-    Status status = EnterName(context, field, view);
-    if (!status.ok()) return status;
-    if (word_key) entered_[static_cast<size_t>(key)] = true;
   }
-  return Status::Ok();
 }
 
 }  // namespace kestrin

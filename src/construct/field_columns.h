@@ -9,6 +9,7 @@
 #include "construct/column_step.h"
 #include "construct/column_text.h"
 #include "construct/field.h"
+#include "platform/block_writer.h"
 #include "platform/result.h"
 
 namespace kestrin {
@@ -19,8 +20,10 @@ namespace kestrin {
 Status AppendFieldColumns(const RowContext& context, const FieldList& fields, std::string* line);
 
 // A field list with the texts of its fields found once, for the many rows
-// of one split: Append appends what AppendFieldColumns appends for row number
-// `number`, and makes the same catalogue entries.
+// of one split: EnterNames makes the catalogue entries AppendFieldColumns
+// makes for row number `number`, in the same order, and Write writes into
+// out the text it appends. Entering a row's names before its text is
+// written means a refused entry leaves no part of the row's line behind.
 //
 // A catalogued name's value is the trimmed line of the string list at its
 // key, so within one split (one section, one list) a key once entered
@@ -29,7 +32,8 @@ Status AppendFieldColumns(const RowContext& context, const FieldList& fields, st
 class FieldColumns {
  public:
   explicit FieldColumns(const FieldList& fields);
-  Status Append(const RowContext& context, uint64_t number, std::string* line);
+  Status EnterNames(const RowContext& context, uint64_t number);
+  void Write(const RowContext& context, uint64_t number, BlockWriter* out);
 
  private:
   std::vector<const ColumnText*> texts_;
@@ -37,7 +41,9 @@ class FieldColumns {
   // bound need together (0 for one without a bound). Such a run of fields
   // is written straight into the line.
   std::vector<size_t> run_room_;
+  std::vector<const Field*> catalogued_;  // in line order
   std::vector<bool> entered_;  // by key: the word index of a catalogued name
+  std::string scratch_;        // a text that can't be written in place
 };
 
 }  // namespace kestrin

@@ -5,6 +5,8 @@ namespace kestrin {
 std::string_view LookUpString(const LineList* strings, size_t index) {
   if (strings == nullptr) return {};
   std::string_view line = strings->Line(index);
+  // Most lists hold no zero byte at all: then every line is whole.
+  if (!strings->has_zero_byte()) return line;
   return line.substr(0, line.find('\0'));
 }
 

@@ -10,16 +10,13 @@ void LineList::Clear() {
   text_.shrink_to_fit();
   ends_.clear();
   ends_.shrink_to_fit();
+  has_zero_byte_ = false;
 }
 
 void LineList::Add(std::string_view line) {
   text_.append(line.data(), line.size());
   ends_.push_back(text_.size());
-}
-
-std::string_view LineList::At(size_t index) const {
-  const size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(text_).substr(begin, ends_[index] - begin);
+  if (!has_zero_byte_ && line.find('\0') != std::string_view::npos) has_zero_byte_ = true;
 }
 
 std::vector<std::string> LineList::lines() const {
@@ -56,11 +53,6 @@ Status LineList::LoadFromFile(const std::string& path) {
   if (result != ReadResult::kOk) return Status::Exception("Cannot open file \"" + path + "\".");
   SetText(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()));
   return Status::Ok();
-}
-
-std::string_view LineList::Line(size_t index) const {
-  if (index >= ends_.size()) return {};
-  return At(index).substr(0, kMaxLookUp);
 }
 
 std::string_view LineList::Value(std::string_view name) const {

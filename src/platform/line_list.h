@@ -35,19 +35,30 @@ class LineList {
 
   // Line index, at most kMaxLookUp characters of it; an index at or past the
   // end yields an empty text.
-  std::string_view Line(size_t index) const;
+  std::string_view Line(size_t index) const {
+    if (index >= ends_.size()) return {};
+    return At(index).substr(0, kMaxLookUp);
+  }
+
+  // True when some line holds a zero byte (a lookup that reads lines as C
+  // strings then has to look for it; otherwise a line is whole).
+  bool has_zero_byte() const { return has_zero_byte_; }
 
   // The text behind the first "=" of the first line whose part before that
   // "=" equals name, ignoring case; empty when no line matches.
   std::string_view Value(std::string_view name) const;
 
  private:
-  std::string_view At(size_t index) const;
+  std::string_view At(size_t index) const {
+    const size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+  }
 
   // The lines' bytes one after the other, and where each line ends: a list
   // of many short lines (the string list) costs little more than its text.
   std::string text_;
   std::vector<size_t> ends_;
+  bool has_zero_byte_ = false;
 };
 
 }  // namespace kestrin

@@ -10,22 +10,33 @@
 #include <string_view>
 #include <vector>
 
+#include "construct/column_text.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
 
 class CsvTableWriter : public TableWriter {
  public:
-  explicit CsvTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {}
+  explicit CsvTableWriter(std::vector<const Field*> fields);
 
   void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
-  void AppendRow(const RowView& view, std::string* out) override;
+  void WriteRow(const RowView& view, BlockWriter* out) override;
   void AppendTail(std::string*) override {}
 
  private:
   std::vector<const Field*> fields_;
+  std::vector<const ColumnText*> texts_;
+  // Per field: the room the values from it to the next one without a bound
+  // need together, each with the comma before it (0 for one without a
+  // bound). Such a run of values is written straight into the block.
+  std::vector<size_t> run_room_;
   std::string text_;  // a text value before it is quoted and converted
+  std::string csv_;   // the same as a CSV value
 };
+
+// True when text is a CSV value as it stands: ASCII without a comma, a
+// quote, CR or LF.
+bool IsPlainCsvText(std::string_view text);
 
 // Appends text as one CSV value: UTF-8 from Latin-1, quoted when it must be.
 void AppendCsvText(std::string_view text, std::string* out);

@@ -11,6 +11,8 @@
 
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
+#include "platform/block_writer.h"
+#include "platform/file_bytes.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -20,10 +22,7 @@ namespace kestrin {
 
 namespace {
 
-// The output buffer is handed to the file once it holds this much.
-constexpr size_t kChunk = 64 * 1024;
-
-Status ExportSplit(const ExportJob& job, const SplitInfo& split, ByteBuffer* split_data) {
+Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* split_bytes) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
@@ -31,8 +30,9 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, ByteBuffer* spl
   char name[16];
   std::snprintf(name, sizeof name, "%02d.d", split.number);
   const std::string source_path = job.splits_folder + name;
-  ReadResult read = ReadWholeFile(source_path, split_data);
-  if (read != ReadResult::kOk) return ReadFailureStatus(read, source_path);
+  status = split_bytes->Load(source_path);
+  if (!status.ok()) return status;
+  const ByteReader data = split_bytes->reader();
 
   const std::string path = job.out_folder + TableFileName(split, job.format);
   OutputFile file;
@@ -40,31 +40,30 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, ByteBuffer* spl
   const Status write_error = Status::Message(path + kResultWriteError);
 
   std::unique_ptr<TableWriter> writer = MakeTableWriter(job.format, TableFields(split));
+  BlockWriter out(&file);
   std::string text;
-  text.reserve(2 * kChunk);
   writer->AppendHead(split, row_length, &text);
+  out.Append(text);
 
   // Rows as the construct run reads them: whole runs of row_length words,
   // each reaching to the end of the data (fields past a short row come from
   // the next row, past the data they read as zero).
   RowView view;
   view.strings = job.strings;
-  const ByteReader data = split_data->reader();
   const uint64_t row_bytes = row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0;
   const uint64_t rows = row_bytes > 0 ? (data.size() / 2) / static_cast<uint64_t>(row_length) : 0;
   for (uint64_t r = 0; r < rows; ++r) {
     view.row = data.From(static_cast<size_t>(r * row_bytes));
     view.number = r;
-    writer->AppendRow(view, &text);
-    if (text.size() >= kChunk) {
-      if (!file.Write(text)) return write_error;
-      text.clear();
-    }
+    writer->WriteRow(view, &out);
+    if (!out.ok()) return write_error;
   }
+  text.clear();
   writer->AppendTail(&text);
-  if (!file.Write(text)) return write_error;
+  out.Append(text);
+  if (!out.Finish()) return write_error;
   if (!file.Close()) return write_error;
-  split_data->Release();
+  split_bytes->Release();
   return Status::Ok();
 }
 
@@ -80,8 +79,11 @@ std::string SplitsFolderOf(const std::string& path) {
 
 Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
+  FileBytes split_bytes;
   try {
-    for (size_t i = 0; status.ok() && i < kSplitCount; ++i) status = ExportSplit(job, kSplitTable[i], split_data);
+    for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
+      status = ExportSplit(job, kSplitTable[i], &split_bytes);
+    }
   } catch (const std::bad_alloc&) {
     status = Status::OutOfMemory();
   } catch (const nlohmann::json::exception& e) {

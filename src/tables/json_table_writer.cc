@@ -1,10 +1,11 @@
 #include "tables/json_table_writer.h"
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "construct/table_fields.h"
-#include "tables/latin1_text.h"
 #include "tables/field_json.h"
+#include "tables/latin1_text.h"
 
 namespace kestrin {
 
@@ -14,6 +15,14 @@ namespace {
 bool IsPlainText(const Field& field) { return field.shown == Shown::kRowNumber || field.shown == Shown::kHex; }
 
 }  // namespace
+
+bool IsPlainJsonText(std::string_view text) {
+  for (const char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
 
 void AppendJsonString(std::string_view text, std::string* out) {
   static const char kHex[] = "0123456789abcdef";
@@ -56,6 +65,9 @@ JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields) : fields_(std
     AppendJsonString(fields_[i]->name, &key);
     key.push_back(':');
     keys_.push_back(std::move(key));
+    texts_.push_back(&ColumnTextOf(*fields_[i]));
+    const Field& field = *fields_[i];
+    kinds_.push_back(IsNumericValue(field) ? Kind::kNumber : IsPlainText(field) ? Kind::kPlain : Kind::kString);
   }
 }
 
@@ -74,25 +86,43 @@ void JsonTableWriter::AppendHead(const SplitInfo& split, int32_t row_length, std
   out->append(fields_.empty() ? "],\r\n  \"rows\": [" : "\r\n  ],\r\n  \"rows\": [");
 }
 
-void JsonTableWriter::AppendRow(const RowView& view, std::string* out) {
-  out->append(any_row_ ? ",\r\n    " : "\r\n    ");
+void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
+  out->Append(any_row_ ? ",\r\n    " : "\r\n    ");
   any_row_ = true;
   for (size_t i = 0; i < fields_.size(); ++i) {
-    const Field& field = *fields_[i];
-    out->append(keys_[i]);
-    if (IsNumericValue(field)) {
-      AppendValueText(field, view, out);
-    } else if (IsPlainText(field)) {
-      out->push_back('"');
-      AppendValueText(field, view, out);
-      out->push_back('"');
+    const ColumnText& text = *texts_[i];
+    const std::string& key = keys_[i];
+    const Kind kind = kinds_[i];
+    if (kind != Kind::kString && text.value_room() > 0) {
+      // Key, value and its quotes straight into the block.
+      char* p = out->Room(key.size() + text.value_room() + 2);
+      std::memcpy(p, key.data(), key.size());
+      p += key.size();
+      if (kind == Kind::kPlain) *p++ = '"';
+      p = text.WriteValue(view, p);
+      if (kind == Kind::kPlain) *p++ = '"';
+      out->Advance(p);
+      continue;
+    }
+    out->Append(key);
+    text_.clear();
+    text.AppendValue(view, &text_);
+    if (kind == Kind::kNumber) {
+      out->Append(text_);
+    } else if (kind == Kind::kPlain || IsPlainJsonText(text_)) {
+      char* p = out->Room(text_.size() + 2);
+      *p++ = '"';
+      std::memcpy(p, text_.data(), text_.size());
+      p += text_.size();
+      *p++ = '"';
+      out->Advance(p);
     } else {
-      text_.clear();
-      AppendValueText(field, view, &text_);
-      AppendJsonString(text_, out);
+      json_.clear();
+      AppendJsonString(text_, &json_);
+      out->Append(json_);
     }
   }
-  out->append(fields_.empty() ? "{}" : "}");
+  out->Append(fields_.empty() ? "{}" : "}");
 }
 
 void JsonTableWriter::AppendTail(std::string* out) { out->append(any_row_ ? "\r\n  ]\r\n}\r\n" : "]\r\n}\r\n"); }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "construct/column_text.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
@@ -38,15 +39,29 @@ class JsonTableWriter : public TableWriter {
   explicit JsonTableWriter(std::vector<const Field*> fields);
 
   void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
-  void AppendRow(const RowView& view, std::string* out) override;
+  void WriteRow(const RowView& view, BlockWriter* out) override;
   void AppendTail(std::string* out) override;
 
  private:
+  // How a field's value is written.
+  enum class Kind : uint8_t {
+    kNumber,  // the value text as it is
+    kPlain,   // the value text in quotes (digits and letters only)
+    kString,  // the value text escaped as a JSON string
+  };
+
   std::vector<const Field*> fields_;
+  std::vector<const ColumnText*> texts_;
+  std::vector<Kind> kinds_;
   std::vector<std::string> keys_;  // "\"name\":" per field, the first led by "{"
   std::string text_;               // a string value before it is escaped
+  std::string json_;               // the same as a JSON string
   bool any_row_ = false;
 };
+
+// True when text is a JSON string's content as it stands: ASCII from
+// blank on, without a quote or a backslash.
+bool IsPlainJsonText(std::string_view text);
 
 // Appends text as a JSON string: quoted, escaped, UTF-8 from Latin-1.
 void AppendJsonString(std::string_view text, std::string* out);

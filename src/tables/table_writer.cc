@@ -5,6 +5,12 @@
 
 namespace kestrin {
 
+void TableWriter::AppendRow(const RowView& view, std::string* out) {
+  BlockWriter writer(out);
+  WriteRow(view, &writer);
+  writer.Finish();
+}
+
 std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields) {
   if (format == TableFormat::kJson) return std::make_unique<JsonTableWriter>(std::move(fields));
   return std::make_unique<CsvTableWriter>(std::move(fields));

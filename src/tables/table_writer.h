@@ -1,7 +1,7 @@
 // Writers of one exported table: the text before the rows, one piece of text
-// per row, the text after them. Each appends to a buffer the caller hands to
-// its output file, so a row costs no allocation of its own once the buffer
-// has grown.
+// per row, the text after them. A row is written in place into a
+// BlockWriter, which hands its block to the output file when it fills, so a
+// row costs no allocation and no copy of its own.
 #ifndef KESTRIN_TABLES_TABLE_WRITER_H
 #define KESTRIN_TABLES_TABLE_WRITER_H
 
@@ -13,6 +13,7 @@
 #include "construct/field.h"
 #include "construct/field_text.h"
 #include "construct/split_table.h"
+#include "platform/block_writer.h"
 #include "tables/table_format.h"
 
 namespace kestrin {
@@ -22,8 +23,11 @@ class TableWriter {
   virtual ~TableWriter() = default;
   // Before the first row; row_length is the words per row the rows have.
   virtual void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) = 0;
-  virtual void AppendRow(const RowView& view, std::string* out) = 0;
+  virtual void WriteRow(const RowView& view, BlockWriter* out) = 0;
   virtual void AppendTail(std::string* out) = 0;
+
+  // The row's text appended to a string.
+  void AppendRow(const RowView& view, std::string* out);
 };
 
 // The writer of format over fields (TableFields of the split, in order).

@@ -1,7 +1,9 @@
 #include "construct/categories/engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "construct/append_format.h"
 #include "construct/column_format.h"
@@ -50,23 +52,49 @@ void AppendTextAfterTorque(std::string_view text, std::string* line) {
   }
 }
 
+namespace {
+
+struct DisplacementFormats {
+  ColumnFormat cc{" %6dcc"};
+  ColumnFormat count{" %dx"};
+  ColumnFormat count_cc{"%4dcc"};
+};
+
+const DisplacementFormats& Displacement() {
+  static const DisplacementFormats formats;
+  return formats;
+}
+
+}  // namespace
+
 // Nine places whatever the code: blanks for 0, " %6dcc" below 8192, else
 // the count from bits 13-15 and the cc from bits 0-12.
 // The second form is written as its two conversions, " %dx" and "%4dcc".
 char* WriteEngineDisplacement(uint16_t code, char* p) {
-  static const ColumnFormat kCc(" %6dcc");
-  static const ColumnFormat kCount(" %dx");
-  static const ColumnFormat kCountCc("%4dcc");
+  const DisplacementFormats& f = Displacement();
   if (code == 0) {
     std::memcpy(p, "         ", 9);
     return p + 9;
   }
-  if (code < 0x2000) return kCc.WriteInteger(code, p);
-  return kCountCc.WriteInteger(code & 0x1FFF, kCount.WriteInteger(code >> 13, p));
+  if (code < 0x2000) return f.cc.WriteInteger(code, p);
+  return f.count_cc.WriteInteger(code & 0x1FFF, f.count.WriteInteger(code >> 13, p));
+}
+
+size_t EngineDisplacementRoom() {
+  // The count is a single digit after a blank, so the second conversion
+  // starts at most three places on.
+  const DisplacementFormats& f = Displacement();
+  return std::max({size_t{9}, f.cc.bound(), 3 + f.count_cc.bound(), f.count.bound()});
 }
 
 void AppendEngineDisplacement(uint16_t code, std::string* line) {
-  char text[16];
+  char small[256];
+  std::vector<char> large;
+  char* text = small;
+  if (EngineDisplacementRoom() > sizeof small) {
+    large.resize(EngineDisplacementRoom());
+    text = large.data();
+  }
   line->append(text, static_cast<size_t>(WriteEngineDisplacement(code, text) - text));
 }
 

@@ -32,6 +32,7 @@ void AppendEngineSpeed(uint16_t tens, std::string* line);               // "/%5d
 void AppendTextAfterTorque(std::string_view text, std::string* line);  // "/" and the trimmed text
 void AppendEngineDisplacement(uint16_t code, std::string* line);        // always nine places
 char* WriteEngineDisplacement(uint16_t code, char* p);                  // the same at p; returns its end
+size_t EngineDisplacementRoom();                                        // the room WriteEngineDisplacement needs at p
 
 // Horsepower of ps metric horsepower: the integer part of ps times 0.9861,
 // computed exactly in integers ((ps * 9861 - 1) / 10000, truncated).

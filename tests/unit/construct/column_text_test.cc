@@ -1,6 +1,7 @@
 // The prepared column texts against snprintf: every column of every table,
 // for every value its field can hold (every byte and word; int32s at their
-// limits, around every power of ten and on a large random sample).
+// limits, around every power of ten and on a large random sample), by every
+// way a text is written (appended to a string, written in place).
 #include "construct/column_text.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,13 @@ namespace kestrin {
 namespace {
 
 std::string Printf(const char* format, ...) {
-  char text[512];
+  std::vector<char> text(8192);
   va_list args;
   va_start(args, format);
-  const int n = std::vsnprintf(text, sizeof text, format, args);
+  const int n = std::vsnprintf(text.data(), text.size(), format, args);
   va_end(args);
-  return n < 0 ? std::string("<error>") : std::string(text, static_cast<size_t>(n));
+  if (n < 0 || static_cast<size_t>(n) >= text.size()) return "<error>";
+  return std::string(text.data(), static_cast<size_t>(n));
 }
 
 // The integer a field shows for stored value v (base: the side's base byte
@@ -128,8 +131,23 @@ void Put(std::vector<uint8_t>* row, int offset, Width width, int64_t v) {
   }
 }
 
+// The text written in place at the start of a buffer of room bytes (and a
+// guard behind it that must stay untouched), or "<no room>" when the field
+// has no bound.
+std::string Written(size_t room, const std::function<char*(char*)>& write) {
+  if (room == 0) return "<no room>";
+  std::vector<char> buffer(room + 8, '#');
+  char* end = write(buffer.data());
+  if (end < buffer.data() || end > buffer.data() + room) return "<past its room>";
+  for (size_t i = room; i < buffer.size(); ++i) {
+    if (buffer[i] != '#') return "<wrote past its room>";
+  }
+  return std::string(buffer.data(), end);
+}
+
 // Checks one field for every value; reports the first few differences.
 void CheckField(const std::string& table, const Field& field) {
+  const ColumnText& text = ColumnTextOf(field);
   const std::vector<int64_t> values = ValuesOf(field.width);
   // A relative value goes with every base byte of its side.
   const int bases = field.shown == Shown::kRelative ? 256 : 1;
@@ -150,10 +168,20 @@ void CheckField(const std::string& table, const Field& field) {
       AppendValueText(field, view, &value);
       const std::string expected_line = ExpectedLine(field, v, base);
       const std::string expected_value = ExpectedValue(field, v, base);
-      if (line != expected_line || value != expected_value) {
+      // In place where the field has a bound; appended where it has none.
+      std::string line_in_place = expected_line;
+      std::string value_in_place = expected_value;
+      if (text.line_room() > 0) {
+        line_in_place = Written(text.line_room(), [&](char* p) { return text.WriteLine(view, p); });
+      }
+      if (text.value_room() > 0) {
+        value_in_place = Written(text.value_room(), [&](char* p) { return text.WriteValue(view, p); });
+      }
+      if (line != expected_line || value != expected_value || line_in_place != expected_line ||
+          value_in_place != expected_value) {
         ADD_FAILURE() << table << "." << field.name << " value " << v << " base " << base << ": line \"" << line
-                      << "\" instead of \"" << expected_line << "\", value \"" << value << "\" instead of \""
-                      << expected_value << "\"";
+                      << "\" / \"" << line_in_place << "\" instead of \"" << expected_line << "\", value \"" << value
+                      << "\" / \"" << value_in_place << "\" instead of \"" << expected_value << "\"";
         if (++failures == 5) break;
       }
     }
@@ -162,6 +190,7 @@ void CheckField(const std::string& table, const Field& field) {
 
 TEST(ColumnTextTest, EveryColumnOfEveryTableEqualsPrintfForEveryValue) {
   int checked = 0;
+  int in_place = 0;
   for (size_t i = 0; i < kSplitCount; ++i) {
     const SplitInfo& split = kSplitTable[i];
     for (const Field* field : TableFields(split)) {
@@ -169,9 +198,12 @@ TEST(ColumnTextTest, EveryColumnOfEveryTableEqualsPrintfForEveryValue) {
       if (field->shown == Shown::kName || field->shown == Shown::kRowNumber) continue;
       CheckField(TableName(split), *field);
       ++checked;
+      const ColumnText& text = ColumnTextOf(*field);
+      in_place += text.line_room() > 0 && text.value_room() > 0 ? 1 : 0;
     }
   }
   EXPECT_GT(checked, 0);
+  EXPECT_GT(in_place, 0) << "the in-place writing is checked too";
 }
 
 TEST(ColumnTextTest, RowNumberAtEveryScale) {
@@ -199,51 +231,96 @@ TEST(ColumnTextTest, RowNumberAtEveryScale) {
 // past the list's end, cut at a zero byte; the text after the torque is
 // right-aligned in eight places or follows one blank when longer.
 TEST(ColumnTextTest, NamesAsPrintfPadsThem) {
-  LineList strings;
-  const std::vector<std::string> names = {"",           "Ab",    "  Padded  ", "Exactly8",
-                                          "Ninechars", std::string("Zero\0byte", 9), "\tTab", "Name of many words"};
-  for (const std::string& name : names) strings.Add(name);
-  int checked = 0;
-  for (size_t i = 0; i < kSplitCount; ++i) {
-    for (const Field* field : TableFields(kSplitTable[i])) {
-      if (field->shown != Shown::kName) continue;
-      ++checked;
-      for (size_t index = 0; index <= names.size(); ++index) {
-        std::vector<uint8_t> bytes(80, 0);
-        Put(&bytes, field->offset, Width::kWord, static_cast<int64_t>(index));
-        RowView view;
-        view.row = ByteReader(bytes.data(), bytes.size());
-        view.strings = &strings;
-        const std::string name = index < names.size() ? names[index].c_str() : "";
-        const std::string trimmed(Trim(name));
-        std::string expected;
-        if (field->layout == Layout::kTextAfterTorque) {
-          expected = trimmed.size() > 8 ? "/ " + trimmed : "/" + Printf("%8s", trimmed.c_str()) + "     ";
-        } else {
-          expected = Printf(field->format, name.c_str());
+  std::vector<std::string> plain = {"",          "Ab",    "  Padded  ",         "Exactly8",
+                                    "Ninechars", "\tTab", "Name of many words", std::string(5000, 'L')};
+  std::vector<std::string> with_zero = plain;
+  with_zero.push_back(std::string("Zero\0byte", 9));
+  // A list without any zero byte is read line by line as it stands; one
+  // with a zero byte somewhere has every name cut at it.
+  for (const std::vector<std::string>* names : {&plain, &with_zero}) {
+    LineList strings;
+    for (const std::string& name : *names) strings.Add(name);
+    EXPECT_EQ(strings.has_zero_byte(), names == &with_zero);
+    int checked = 0;
+    for (size_t i = 0; i < kSplitCount; ++i) {
+      for (const Field* field : TableFields(kSplitTable[i])) {
+        if (field->shown != Shown::kName) continue;
+        ++checked;
+        for (size_t index = 0; index <= names->size(); ++index) {
+          std::vector<uint8_t> bytes(80, 0);
+          Put(&bytes, field->offset, Width::kWord, static_cast<int64_t>(index));
+          RowView view;
+          view.row = ByteReader(bytes.data(), bytes.size());
+          view.strings = &strings;
+          // As a C string, at most as long as a lookup yields.
+          const std::string name =
+              index < names->size() ? std::string((*names)[index].c_str()).substr(0, LineList::kMaxLookUp) : "";
+          const std::string trimmed(Trim(name));
+          std::string expected;
+          if (field->layout == Layout::kTextAfterTorque) {
+            expected = trimmed.size() > 8 ? "/ " + trimmed : "/" + Printf("%8s", trimmed.c_str()) + "     ";
+          } else {
+            expected = Printf(field->format, name.c_str());
+          }
+          std::string line;
+          AppendLineText(*field, view, &line);
+          EXPECT_EQ(line, expected) << field->name << " index " << index;
+          EXPECT_EQ(ValueText(*field, view), trimmed) << field->name << " index " << index;
+          // Written in place, where the field can be.
+          std::string written;
+          {
+            BlockWriter out(&written);
+            if (ColumnTextOf(*field).WriteLineName(view, &out)) {
+              ASSERT_TRUE(out.Finish());
+              EXPECT_EQ(written, expected) << field->name << " index " << index;
+            } else {
+              EXPECT_EQ(field->layout, Layout::kTextAfterTorque) << field->name << " is written in place";
+            }
+          }
         }
-        std::string line;
-        AppendLineText(*field, view, &line);
-        EXPECT_EQ(line, expected) << field->name << " index " << index;
-        EXPECT_EQ(ValueText(*field, view), trimmed) << field->name << " index " << index;
       }
     }
+    EXPECT_GT(checked, 0);
   }
-  EXPECT_GT(checked, 0);
 }
 
 // The formatter on its own, for the formats the tables don't use yet: every
 // flag it writes itself, and those it leaves to snprintf.
 TEST(ColumnFormatTest, IntegersAndFixedPointAsPrintf) {
-  const char* const int_formats[] = {"%d",  "%5d",   "%-5d|", "%05d", "%-05d|", "%X",  "%04X", "%-6X|",
-                                     "%2X", "a%%%db%%", "%+d", "% d", "%.3d", "%#X", "%012d", "x%40dy"};
-  const int64_t ints[] = {0, 1, -1, 9, 10, -10, 99999, -99999, 123456, INT32_MAX, INT32_MIN, 0xFFFF};
+  // Literals and padding shorter and longer than the blocks they are
+  // copied in.
+  const char* const int_formats[] = {"%d",
+                                     "%5d",
+                                     "%-5d|",
+                                     "%05d",
+                                     "%-05d|",
+                                     "%X",
+                                     "%04X",
+                                     "%-6X|",
+                                     "%2X",
+                                     "a%%%db%%",
+                                     "%+d",
+                                     "% d",
+                                     "%.3d",
+                                     "%#X",
+                                     "%012d",
+                                     "x%40dy",
+                                     "%-30d|",
+                                     "%030X",
+                                     "a prefix of 24 letters: %7d, suffix of 23 letters",
+                                     "exactly sixteen:%d",
+                                     "%dseventeen letters"};
+  const int64_t ints[] = {0, 1, -1, 9, 10, -10, 99, 100, -100, 99999, -99999, 123456, INT32_MAX, INT32_MIN, 0xFFFF};
   for (const char* format : int_formats) {
     const ColumnFormat f(format);
     for (int64_t v : ints) {
       std::string text;
       f.AppendInteger(v, &text);
-      EXPECT_EQ(text, Printf(format, static_cast<int>(v))) << format << " " << v;
+      const std::string expected = Printf(format, static_cast<int>(v));
+      EXPECT_EQ(text, expected) << format << " " << v;
+      if (f.bound() > 0) {
+        EXPECT_EQ(Written(f.bound(), [&](char* p) { return f.WriteInteger(v, p); }), expected) << format << " " << v;
+      }
     }
   }
   const char* const long_formats[] = {"%lld", "%20lld", "%-3lld|", "%016llX", "%llX"};
@@ -256,7 +333,10 @@ TEST(ColumnFormatTest, IntegersAndFixedPointAsPrintf) {
       EXPECT_EQ(text, Printf(format, static_cast<long long>(v))) << format << " " << v;
     }
   }
-  const char* const fixed_formats[] = {"%.1f", "%5.1f%%", "%-7.2f|", "%07.3f", "%03.2f", "%.0f"};
+  const char* const fixed_formats[] = {
+      "%.1f",     "%5.1f%%", "%-7.2f|",
+      "%07.3f",   "%03.2f",  "%.0f",
+      "%-25.3f|", "%025.2f", "a long prefix, longer than a block: %8.3f and a long suffix"};
   for (const char* format : fixed_formats) {
     const ColumnFormat f(format);
     PrintFormat parts;
@@ -269,7 +349,11 @@ TEST(ColumnFormatTest, IntegersAndFixedPointAsPrintf) {
       std::string text;
       f.AppendFixed(v, decimals, &text);
       // The decimal value itself, as printf rounds a double this close to it.
-      EXPECT_EQ(text, Printf(format, static_cast<double>(v) * unit)) << format << " " << v;
+      const std::string expected = Printf(format, static_cast<double>(v) * unit);
+      EXPECT_EQ(text, expected) << format << " " << v;
+      if (f.WritesFixed(decimals)) {
+        EXPECT_EQ(Written(f.bound(), [&](char* p) { return f.WriteFixed(v, p); }), expected) << format << " " << v;
+      }
     }
   }
   const char* const text_formats[] = {"%s", "%6s|", "%-6s|", "<%2s>"};
