@@ -17,7 +17,8 @@
 #            run (<= 2.2), peak memory against the largest split + 16 MiB, and
 #            the ratio to dd writing the same output bytes (<= 2.5).
 # export:    CSV tables of the 200 000-row splits (when the tool has the
-#            export action); the ratio to dd (<= 2.5).
+#            export action); the ratio to dd (<= 2.5); the same as JSON,
+#            its ratio to dd reported beside it.
 # strings:   a generated 64 MiB string database; the ratio to dd (<= 2.5),
 #            peak memory <= 3 x the database + 16 MiB.
 # devtext:   a generated 64 MiB container of text tables; the ratio to dd
@@ -286,6 +287,17 @@ bench_export() {
   timed_against_dd export "kestrin-cli export --format csv" "$out_bytes"
   echo "  export / dd: wall $r (target <= 2.5: $(verdict "$r" 2.5)), cpu $(ratio export dd_export cpu)"
   summary "export CSV / dd (wall)" "$r" 2.5
+  # The same tables as JSON: reported beside the CSV figure, without a target.
+  local json_cmd json_bytes r_json
+  json_cmd="'$cli' export '$data' --strings '$data/list.txt' --format json --out '$work/out' --settings '$data/Kestrin.ini'"
+  clean
+  bash -c "exec $json_cmd"
+  json_bytes=$(bytes_in "$work/out")
+  pair export_json "$json_cmd" dd_export_json "$(dd_cmd "$json_bytes")"
+  r_json=$(ratio export_json dd_export_json wall)
+  echo "export: JSON tables of the same splits"
+  timed_against_dd export_json "kestrin-cli export --format json" "$json_bytes"
+  echo "  export JSON / dd: wall $r_json, cpu $(ratio export_json dd_export_json cpu)"
   clean
 }
 
