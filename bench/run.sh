@@ -26,7 +26,9 @@
 # import:    the export's CSV tables of the 200 000-row splits imported back;
 #            the ratio to dd writing the splits' bytes (<= 3).
 # pack:      the 31 pieces of the 64 MiB container packed like it, unchanged
-#            and with one piece grown by a byte; the ratio to dd (<= 2).
+#            and with one piece grown by a byte, into a new file; the ratio
+#            to dd (<= 2); and replacing an older pack, against dd
+#            conv=fsync over an older file (<= 2).
 # diff:      two 64 MiB containers that differ in 300 rows, against cmp -l
 #            on the same files, both writing their listing into a file
 #            (<= 2); and containers that differ in every byte at 32 and
@@ -386,32 +388,39 @@ echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start
 selected=("$@")
 [ ${#selected[@]} -gt 0 ] || selected=("${cases[@]}")
 # pack: split the bench container once (untimed), then time packing its
-# pieces like it, unchanged and with piece 1 grown, against dd.
+# pieces like it, unchanged and with piece 1 grown, into a new file against
+# dd; and the grown pack replacing an older pack, which pack puts on the
+# disk before its rename, against dd conv=fsync writing over an older file.
 bench_pack() {
   rm -f "$work/times"
   "$build/bench/make_bench_container" "$work/container" 64 31
   local container=$work/container/bench.dat pieces=$work/pack-pieces grown=$work/pack-grown
-  rm -rf "$pieces" "$grown"
+  local again=$work/pack-again
+  rm -rf "$pieces" "$grown" "$again"
   "$cli" split "$container" --out "$pieces" --settings "$work/container/bench.ini"
   rm -f "$pieces"/*.txt
   cp -r "$pieces" "$grown"
   printf '\x5a' >>"$grown/01.d"
   local same_cmd="'$cli' pack '$pieces' --like '$container' --out '$work/out'"
   local grown_cmd="'$cli' pack '$grown' --like '$container' --out '$work/out'"
+  # Not removed between runs: every run but the first replaces the last one's.
+  local again_cmd="'$cli' pack '$grown' --like '$container' --out '$again'"
   clean
   bash -c "exec $grown_cmd"
   local bytes
   bytes=$(stat -c %s "$work/out/bench.dat")
-  local dd_sync_cmd
-  dd_sync_cmd="$(dd_cmd "$bytes") conv=fsync"
+  local dd_sync_cmd="dd if=/dev/zero of='$again/dd.bin' bs=1M count=$bytes iflag=count_bytes status=none conv=fsync"
   pair pack_same "$same_cmd" dd "$(dd_cmd "$bytes")"
   pair pack_grown "$grown_cmd" dd2 "$(dd_cmd "$bytes")"
-  pair pack_grown_s "$grown_cmd" ddsync "$dd_sync_cmd"
-  local r_same r_grown
+  mkdir -p "$again"
+  pair pack_again "$again_cmd" ddsync "$dd_sync_cmd"
+  local r_same r_grown r_again
   r_same=$(ratio pack_same dd wall)
   r_grown=$(ratio pack_grown dd2 wall)
+  r_again=$(ratio pack_again ddsync wall)
   read -r a_wall a_cpu a_peak <<<"$(stats pack_same)"
   read -r b_wall b_cpu b_peak <<<"$(stats pack_grown)"
+  read -r c_wall c_cpu c_peak <<<"$(stats pack_again)"
   read -r d_wall d_cpu d_peak <<<"$(stats dd)"
   read -r e_wall e_cpu e_peak <<<"$(stats ddsync)"
   echo
@@ -420,17 +429,16 @@ bench_pack() {
   row "kestrin-cli pack, pieces unchanged" "$a_wall" "$a_cpu" "$a_peak"
   row "kestrin-cli pack, piece 1 grown by a byte" "$b_wall" "$b_cpu" "$b_peak"
   row "dd if=/dev/zero bs=1M, same number of bytes" "$d_wall" "$d_cpu" "$d_peak"
-  row "dd as above, conv=fsync" "$e_wall" "$e_cpu" "$e_peak"
-  local r_sync
-  r_sync=$(ratio pack_grown_s ddsync wall)
+  row "kestrin-cli pack, grown, over an older pack" "$c_wall" "$c_cpu" "$c_peak"
+  row "dd as above, conv=fsync, over an older file" "$e_wall" "$e_cpu" "$e_peak"
   echo "  pack / dd: wall $r_same unchanged (target <= 2: $(verdict "$r_same" 2)), $r_grown grown (target <= 2: $(verdict "$r_grown" 2));" \
     "cpu $(ratio pack_same dd cpu), $(ratio pack_grown dd2 cpu)"
-  echo "  pack / dd conv=fsync: wall $r_sync grown (pack puts its file on the disk before it renames it)"
+  echo "  pack over an older pack / dd conv=fsync: wall $r_again (the replacement is put on the disk before its rename)"
   summary "pack / dd, unchanged (wall)" "$r_same" 2
   summary "pack / dd, grown (wall)" "$r_grown" 2
-  summary "pack / dd conv=fsync, grown (wall)" "$r_sync" 2
+  summary "pack over a pack / dd conv=fsync (wall)" "$r_again" 2
   clean
-  rm -rf "$pieces" "$grown"
+  rm -rf "$pieces" "$grown" "$again"
 }
 
 # The diff case. Its commands exit with 1 when they find differences, so

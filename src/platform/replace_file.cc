@@ -17,10 +17,12 @@ bool FileOps::Create(OutputFile* file, const std::string& path) { return file->C
 
 bool FileOps::Write(OutputFile* file, const void* data, size_t size) { return file->Write(data, size); }
 
-bool FileOps::Finish(OutputFile* file) {
-  bool ok = file->Sync();
+bool FileOps::Finish(OutputFile* file, bool sync) {
+  const bool ok = !sync || file->Sync();
   return file->Close() && ok;
 }
+
+bool FileOps::Sync(const std::string& path) { return SyncFileAt(path); }
 
 bool FileOps::Exists(const std::string& path) {
   std::error_code ec;
@@ -91,7 +93,9 @@ Status FileTransaction::Write(const void* data, size_t size) {
 Status FileTransaction::End() {
   if (done_) return failure_;
   if (!open_) return Fail(Status::Message((staged_.empty() ? std::string() : staged_.back().path) + kFileWriteError));
-  const bool ok = ops_->Finish(open_.get());
+  Staged& s = staged_.back();
+  s.synced = ops_->Exists(s.path);
+  const bool ok = ops_->Finish(open_.get(), s.synced);
   open_.reset();
   if (!ok) return Fail(Status::Message(staged_.back().path + kFileWriteError));
   return Status::Ok();
@@ -139,7 +143,11 @@ void FileTransaction::RemoveTemporaries() {
 
 void FileTransaction::SyncFolders() {
   std::set<std::string> folders;
-  for (const Staged& s : staged_) folders.insert(ExtractFilePath(s.path));
+  // Only replacements need their new names on the disk at once; a new file
+  // is named there whenever the system gets to it.
+  for (const Staged& s : staged_) {
+    if (s.synced) folders.insert(ExtractFilePath(s.path));
+  }
   for (const std::string& folder : folders) ops_->SyncFolder(folder);
 }
 
@@ -153,6 +161,19 @@ Status FileTransaction::Commit() {
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& s = staged_[i];
     s.existed = ops_->Exists(s.path);
+    if (s.existed && !s.synced) {
+      // path appeared after its temporary was closed: it now has contents
+      // to lose, so the new ones must be on the disk before they replace it.
+      if (!ops_->Sync(s.temporary)) {
+        std::string message = s.path + kFileWriteError + PutBack(i);
+        RemoveTemporaries();
+        SyncFolders();
+        done_ = true;
+        failure_ = Status::Message(message);
+        return failure_;
+      }
+      s.synced = true;
+    }
     const bool last = i + 1 == staged_.size();
     if (s.existed && !last) {
       const std::string backup = FreeBackupName(s.path);

@@ -12,9 +12,14 @@
 //
 // 1. Staging. Begin(path) creates the temporary file path + ".kestrin-new"
 //    beside path (a stale one of that name, left by a run that was killed,
-//    is overwritten). Write() appends to it, End() flushes it, asks the
-//    system to put it on the disk and closes it. path itself is not touched.
-//    One file is staged at a time; each path at most once per transaction.
+//    is overwritten). Write() appends to it, End() flushes and closes it;
+//    when path exists, End() first asks the system to put the temporary on
+//    the disk, so that a crash after the rename can't leave a user's file
+//    empty or half-written. A new path has no contents to lose: its
+//    temporary is closed without that wait, as any program writes a new
+//    file (and synced at Commit() should path appear meanwhile). path itself
+//    is not touched. One file is staged at a time; each path at most once
+//    per transaction.
 // 2. Commit() first checks that no path is a folder, then renames the
 //    temporaries over their paths, in the order they were begun. Before a file
 //    other than the last is replaced, its old contents get a second name, the
@@ -37,7 +42,8 @@
 //   path + " - File Creation Error"  the temporary can't be created, or path
 //                                    was staged twice
 //   path + " - File Write Error"     a write, the flush, the sync or the close
-//                                    of its temporary failed
+//                                    of its temporary failed (the sync of a
+//                                    temporary at Commit() included)
 //   path + " - File Rename Error"    path is a folder, its old contents can't
 //                                    be kept under a backup name, or the
 //                                    temporary can't take its place
@@ -73,8 +79,10 @@ class FileOps {
   virtual ~FileOps() = default;
   virtual bool Create(OutputFile* file, const std::string& path);
   virtual bool Write(OutputFile* file, const void* data, size_t size);
-  // Flush, sync to disk, close.
-  virtual bool Finish(OutputFile* file);
+  // Flush, sync to disk when sync is set, close.
+  virtual bool Finish(OutputFile* file, bool sync);
+  // Puts the closed file at path on the disk.
+  virtual bool Sync(const std::string& path);
   // True when a file, folder or link of that name exists.
   virtual bool Exists(const std::string& path);
   virtual bool IsFolder(const std::string& path);
@@ -111,6 +119,7 @@ class FileTransaction {
     std::string temporary;
     std::string backup;     // set while the old contents are kept under it
     bool existed = false;   // path existed when the commit began
+    bool synced = false;    // the temporary was put on the disk
     bool renamed = false;   // the temporary took path's place
     bool temporary_left = true;
   };

@@ -14,6 +14,10 @@ namespace kestrin {
 // contents on the disk before returning. False when either fails.
 bool SyncToDisk(std::FILE* file);
 
+// Asks the system to put the contents of the closed file at path on the disk.
+// False when the file can't be opened or the system refuses.
+bool SyncFileAt(const std::string& path);
+
 // Asks the system to put the folder's entries (names made by renames) on the
 // disk. Pure advice: systems that can't do it for folders ignore it.
 void SyncFolder(const std::string& folder);

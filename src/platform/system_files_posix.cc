@@ -13,6 +13,13 @@ bool SyncToDisk(std::FILE* file) {
   return fsync(fileno(file)) == 0;
 }
 
+bool SyncFileAt(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;

@@ -15,6 +15,14 @@ bool SyncToDisk(std::FILE* file) {
   return _commit(_fileno(file)) == 0;
 }
 
+bool SyncFileAt(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool ok = FlushFileBuffers(file) != 0;
+  return CloseHandle(file) != 0 && ok;
+}
+
 void SyncFolder(const std::string&) {
   // A folder's entries reach the disk with MOVEFILE_WRITE_THROUGH.
 }

@@ -5,6 +5,7 @@
 // says which file holds what.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,8 +41,9 @@ std::map<std::string, std::string> Listing(const std::string& folder) {
 }
 
 // Real calls, except those named in fail: "create", "write", "finish",
-// "keep", "rename" with the path concerned (for a rename the source; for a
-// write the file being written).
+// "sync", "keep", "rename" with the path concerned (for a rename the source;
+// for a write or finish the file being written). A finish that syncs is
+// listed in calls as "finish+sync".
 class FailingOps : public FileOps {
  public:
   std::set<std::pair<std::string, std::string>> fail;
@@ -54,10 +56,12 @@ class FailingOps : public FileOps {
   bool Write(OutputFile* file, const void* data, size_t size) override {
     return Call("write", current_) && FileOps::Write(file, data, size);
   }
-  bool Finish(OutputFile* file) override {
-    bool ok = FileOps::Finish(file);
+  bool Finish(OutputFile* file, bool sync) override {
+    bool ok = FileOps::Finish(file, sync);
+    if (sync) calls.push_back("finish+sync " + current_);
     return Call("finish", current_) && ok;
   }
+  bool Sync(const std::string& path) override { return Call("sync", path) && FileOps::Sync(path); }
   bool Keep(const std::string& path, const std::string& backup) override {
     return Call("keep", path) && FileOps::Keep(path, backup);
   }
@@ -128,6 +132,51 @@ TEST_F(ReplaceFileTest, SeveralFilesAreReplacedTogether) {
     if (call.rfind("keep ", 0) == 0) keeps.push_back(call);
   }
   EXPECT_EQ(keeps, (std::vector<std::string>{"keep " + a, "keep " + b}));
+}
+
+// A file that replaces one is on the disk before its rename; a file of a new
+// name is not waited for.
+TEST_F(ReplaceFileTest, OnlyReplacementsAreSyncedBeforeTheirRename) {
+  FailingOps ops;
+  FileTransaction t(&ops);
+  ASSERT_TRUE(StageAll(&t).ok());
+  ASSERT_TRUE(t.Commit().ok());
+  std::vector<std::string> syncs;
+  for (const std::string& call : ops.calls) {
+    if (call.rfind("finish+sync ", 0) == 0 || call.rfind("sync ", 0) == 0) syncs.push_back(call);
+  }
+  EXPECT_EQ(syncs, (std::vector<std::string>{"finish+sync " + a + ".kestrin-new", "finish+sync " + b + ".kestrin-new"}));
+}
+
+// A file that appears at a new path between staging and commit has contents
+// to lose: the temporary is synced before it replaces it, and when that
+// fails, nothing is replaced.
+TEST_F(ReplaceFileTest, AFileThatAppearsBeforeTheCommitIsReplacedOnlyOnceTheNewOneIsOnTheDisk) {
+  for (const bool sync_fails : {false, true}) {
+    SCOPED_TRACE(sync_fails ? "the sync fails" : "the sync works");
+    WriteFile(a, std::string("old a"));
+    WriteFile(b, std::string("old b"));
+    fs::remove(c);
+    FailingOps ops;
+    if (sync_fails) ops.fail.insert({"sync", c + ".kestrin-new"});
+    FileTransaction t(&ops);
+    ASSERT_TRUE(StageAll(&t).ok());
+    WriteFile(c, std::string("appeared"));
+    auto appeared = before;
+    appeared["c.d"] = "appeared";
+    const Status status = t.Commit();
+    const auto it = std::find(ops.calls.begin(), ops.calls.end(), "sync " + c + ".kestrin-new");
+    EXPECT_NE(it, ops.calls.end());
+    if (sync_fails) {
+      EXPECT_EQ(status.message(), c + " - File Write Error");
+      EXPECT_EQ(Listing(folder), appeared) << "a and b are put back, c keeps what appeared";
+    } else {
+      ASSERT_TRUE(status.ok()) << status.message();
+      EXPECT_EQ(ReadFile(c), "new ccc");
+      EXPECT_NE(std::find(it, ops.calls.end(), "rename " + c + ".kestrin-new"), ops.calls.end())
+          << "renamed after the sync";
+    }
+  }
 }
 
 TEST_F(ReplaceFileTest, AFailureAtAnyStepLeavesTheFilesAsTheyWere) {

@@ -269,7 +269,7 @@ TEST_F(PackTest, PiecesThatSharedBytesComeBackApartWhenOneChanges) {
 // are about layout, and hundreds of syncs only cost time.
 class NoSyncOps : public FileOps {
  public:
-  bool Finish(OutputFile* file) override { return file->Close(); }
+  bool Finish(OutputFile* file, bool) override { return file->Close(); }
 };
 
 // Generated containers with every kind of layout; random edits; the packed
@@ -449,8 +449,8 @@ class FailingOps : public FileOps {
   bool Write(OutputFile* file, const void* data, size_t size) override {
     return fail_ != "write" && FileOps::Write(file, data, size);
   }
-  bool Finish(OutputFile* file) override {
-    bool ok = FileOps::Finish(file);
+  bool Finish(OutputFile* file, bool sync) override {
+    bool ok = FileOps::Finish(file, sync);
     return fail_ != "finish" && ok;
   }
   bool Rename(const std::string& from, const std::string& to) override {

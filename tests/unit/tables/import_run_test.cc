@@ -566,8 +566,8 @@ class FailingOps : public FileOps {
   bool Write(OutputFile* file, const void* data, size_t size) override {
     return !(op == "write" && current_ == path) && FileOps::Write(file, data, size);
   }
-  bool Finish(OutputFile* file) override {
-    const bool ok = FileOps::Finish(file);
+  bool Finish(OutputFile* file, bool sync) override {
+    const bool ok = FileOps::Finish(file, sync);
     return !(op == "finish" && current_ == path) && ok;
   }
   bool Rename(const std::string& from, const std::string& to) override {
