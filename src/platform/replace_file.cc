@@ -75,6 +75,8 @@ Status FileTransaction::Begin(const std::string& path) {
   s.path = path;
   s.temporary = TemporaryName(path);
   staged_.push_back(std::move(s));
+  // A link of that name would lead the writes into the file it points to.
+  ops_->Remove(staged_.back().temporary);
   if (!ops_->Create(open_.get(), staged_.back().temporary)) {
     // Nothing was made: there is no temporary to remove.
     staged_.back().temporary_left = false;

@@ -11,8 +11,9 @@
 //   if (s.ok()) s = t.Commit();            // the temporaries take their places
 //
 // 1. Staging. Begin(path) creates the temporary file path + ".kestrin-new"
-//    beside path (a stale one of that name, left by a run that was killed,
-//    is overwritten). Write() appends to it, End() flushes and closes it;
+//    beside path. Whatever holds that name first (a stale file left by a run
+//    that was killed, or a link) is removed, so that the new contents never
+//    go through a link into some other file. Write() appends to it, End() flushes and closes it;
 //    when path exists, End() first asks the system to put the temporary on
 //    the disk, so that a crash after the rename can't leave a user's file
 //    empty or half-written. A new path has no contents to lose: its

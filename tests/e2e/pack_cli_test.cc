@@ -129,12 +129,12 @@ TEST_F(PackCliTest, RefusalsExitWithOneAndChangeNothing) {
 }
 
 TEST_F(PackCliTest, AFullDiskLeavesTheOldContainer) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(Split(like, pieces).code, 0);
   WriteFile(pieces + "/02.d", std::string(1 << 20, 'x'));  // more than an output buffer
   WriteFile(packed, std::string("an older pack"));
-  fs::create_symlink("/dev/full", packed + ".kestrin-new");
-  ProgramRun run = Cli({"pack", pieces, "--like", like, "--out", dir / "packed"});
+  // No file of the run may grow past 512 KiB: the disk is full for it.
+  ProgramRun run = testing::RunProgramIn(KESTRIN_CLI, work, {"pack", pieces, "--like", like, "--out", dir / "packed"},
+                                         512 << 10);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, packed + " - File Write Error\n");
   EXPECT_EQ(Listing(dir / "packed"), (std::map<std::string, std::string>{{"cars.dat", "an older pack"}}));

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,11 @@ struct ProgramRun {
 };
 
 // Runs program with args in folder cwd and waits for it at most a minute.
+// A file_size_limit other than 0 makes every write that would take a file
+// past that many bytes fail as on a full disk (the write returns an error;
+// the signal that would end the program is ignored).
 inline ProgramRun RunProgramIn(const std::string& program, const std::string& cwd,
-                               const std::vector<std::string>& args) {
+                               const std::vector<std::string>& args, rlim_t file_size_limit = 0) {
   namespace fs = std::filesystem;
   static int counter = 0;
   const fs::path capture =
@@ -46,6 +50,11 @@ inline ProgramRun RunProgramIn(const std::string& program, const std::string& cw
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (file_size_limit != 0) {
+      const struct rlimit limit = {file_size_limit, file_size_limit};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -302,17 +302,45 @@ TEST_F(ReplaceFileTest, AFolderInThePlaceOfAFileIsNotReplaced) {
 
 TEST_F(ReplaceFileTest, AFullDiskLeavesTheFilesAsTheyWere) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  // The temporary's name leads to the full device.
-  fs::create_symlink("/dev/full", b + ".kestrin-new");
+  // The temporary of b is the full device.
+  struct FullDiskOps : FileOps {
+    std::string full;
+    bool Create(OutputFile* file, const std::string& path) override {
+      return FileOps::Create(file, path == full ? std::string("/dev/full") : path);
+    }
+  } ops;
+  ops.full = b + ".kestrin-new";
   const std::string big(1 << 20, 'x');  // more than the output buffer
   for (const std::string& text : {std::string("small"), big}) {
-    FileTransaction t;
+    FileTransaction t(&ops);
     ASSERT_TRUE(t.Stage(a, "new a").ok());
     EXPECT_EQ(t.Stage(b, text).message(), b + " - File Write Error");
     EXPECT_EQ(Listing(folder), before);
-    fs::create_symlink("/dev/full", b + ".kestrin-new");
   }
-  fs::remove(b + ".kestrin-new");
+}
+
+// Whatever holds the temporary's name is replaced, never written through:
+// a link there (left behind, or put there by someone else) can't lead the
+// new contents into the file it points to.
+TEST_F(ReplaceFileTest, ALinkAtTheTemporarysNameIsNotWrittenThrough) {
+  const std::string elsewhere = dir / "elsewhere.d";
+  WriteFile(elsewhere, std::string("someone's file"));
+  fs::create_symlink(elsewhere, a + ".kestrin-new");
+  // A folder that holds a file can't be removed: b is not staged.
+  fs::create_directories(b + ".kestrin-new");
+  WriteFile(b + ".kestrin-new/inside", std::string("kept"));
+  FileTransaction t;
+  ASSERT_TRUE(t.Stage(a, "new a").ok());
+  EXPECT_EQ(t.Stage(b, "new b").message(), b + " - File Creation Error");
+  EXPECT_EQ(ReadFile(elsewhere), "someone's file");
+  EXPECT_EQ(ReadFile(b + ".kestrin-new/inside"), "kept");
+  fs::remove_all(b + ".kestrin-new");
+  FileTransaction again;
+  ASSERT_TRUE(again.Stage(a, "new a").ok());
+  ASSERT_TRUE(again.Commit().ok());
+  EXPECT_EQ(ReadFile(elsewhere), "someone's file");
+  EXPECT_EQ(ReadFile(a), "new a");
+  EXPECT_FALSE(fs::is_symlink(a));
 }
 
 #ifndef _WIN32

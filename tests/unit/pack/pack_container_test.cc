@@ -480,9 +480,11 @@ TEST_F(PackTest, AFailedWriteLeavesTheOldContainerAndTheTemplate) {
   }
 
   if (fs::exists("/dev/full")) {
-    // The new file's name leads to a full disk.
-    fs::create_symlink("/dev/full", packed + ".kestrin-new");
-    EXPECT_EQ(Pack().message(), packed + " - File Write Error");
+    // The new file is the full device.
+    struct FullDiskOps : FileOps {
+      bool Create(OutputFile* file, const std::string&) override { return FileOps::Create(file, "/dev/full"); }
+    } full;
+    EXPECT_EQ(Pack(&full).message(), packed + " - File Write Error");
     EXPECT_EQ(Listing(out), before);
   }
   EXPECT_EQ(ReadFile(like), AsText(container));

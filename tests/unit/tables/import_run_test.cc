@@ -612,18 +612,20 @@ TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
 
 TEST_F(ImportTest, AFullDiskLeavesEverySplit) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", splits + "07.d.kestrin-new");
+  // The new file of split 7 is the full device.
+  struct FullDiskOps : FileOps {
+    std::string full;
+    bool Create(OutputFile* file, const std::string& path) override {
+      return FileOps::Create(file, path == full ? std::string("/dev/full") : path);
+    }
+  } ops;
+  ops.full = splits + "07.d.kestrin-new";
   const auto before = Listing(splits);
   const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
-                                {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}});
+                                {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}},
+                               &ops);
   EXPECT_EQ(status.message(), splits + "07.d - File Write Error\nNo split was changed.");
-  auto after = Listing(splits);
-  EXPECT_EQ(after, [&] {
-    auto expected = before;
-    expected.erase("07.d.kestrin-new");
-    return expected;
-  }());
-  fs::remove(splits + "07.d.kestrin-new");
+  EXPECT_EQ(Listing(splits), before);
 }
 
 }  // namespace
