@@ -325,7 +325,9 @@ TEST_F(ReplaceFileTest, AFullDiskLeavesTheFilesAsTheyWere) {
 TEST_F(ReplaceFileTest, ALinkAtTheTemporarysNameIsNotWrittenThrough) {
   const std::string elsewhere = dir / "elsewhere.d";
   WriteFile(elsewhere, std::string("someone's file"));
-  fs::create_symlink(elsewhere, a + ".kestrin-new");
+  std::error_code ec;
+  fs::create_symlink(elsewhere, a + ".kestrin-new", ec);
+  if (ec) GTEST_SKIP() << "no links here: " << ec.message();
   // A folder that holds a file can't be removed: b is not staged.
   fs::create_directories(b + ".kestrin-new");
   WriteFile(b + ".kestrin-new/inside", std::string("kept"));
