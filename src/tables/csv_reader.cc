@@ -86,6 +86,28 @@ bool CsvReader::ReadQuoted(std::string_view* value, size_t index) {
   }
 }
 
+std::string_view CsvReader::PeekLine() {
+  while (AtLineEnd()) SkipLineEnd();
+  const size_t left = text_.size() - at_;
+  const char* start = text_.data() + at_;
+  const void* lf = std::memchr(start, '\n', left);
+  if (lf == nullptr) return std::string_view();
+  const size_t size = static_cast<size_t>(static_cast<const char*>(lf) - start) + 1;
+  // CR LF ends it, and no other CR is in it: a lone CR would end a line
+  // too. Without a quote no value can reach into the next line.
+  if (size < 2 || start[size - 2] != '\r' || std::memchr(start, '\r', size - 2) != nullptr ||
+      std::memchr(start, '"', size - 2) != nullptr) {
+    return std::string_view();
+  }
+  return std::string_view(start, size);
+}
+
+void CsvReader::SkipLine(std::string_view peeked) {
+  record_line_ = line_;
+  at_ += peeked.size();
+  ++line_;
+}
+
 CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
   // Lines without any character are no records.
   while (AtLineEnd()) SkipLineEnd();

@@ -35,6 +35,16 @@ class CsvReader {
   // call to call.
   Step Next(std::vector<std::string>* values);
 
+  // The next record's text as it stands, for a caller that recognises a
+  // whole line without reading its values: a line that ends in CR LF and
+  // holds no other CR and no quote, so that it is exactly one record, with
+  // that line end (lines without any character are passed over first, as
+  // Next() passes over them). Empty when the next line is not such a line.
+  std::string_view PeekLine();
+  // Passes over the line PeekLine() returned, as Next() would pass over its
+  // record; line() is then the line where it began.
+  void SkipLine(std::string_view peeked);
+
   // The line (from 1) where the last record began.
   uint64_t line() const { return record_line_; }
   // For kBroken: the line of the broken quote and what is wrong.

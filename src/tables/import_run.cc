@@ -185,6 +185,15 @@ class Run {
     bool header = true;
     uint64_t last_line = 1;
     for (;;) {
+      // Rows as export wrote them are recognised whole, without being read.
+      if (!header) {
+        const std::string_view line = reader.PeekLine();
+        if (!line.empty() && import->RowAsExported(line)) {
+          reader.SkipLine(line);
+          last_line = reader.line();
+          continue;
+        }
+      }
       const CsvReader::Step step = reader.Next(&values);
       if (step == CsvReader::Step::kEnd) break;
       if (step == CsvReader::Step::kBroken) {

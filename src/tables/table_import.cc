@@ -102,7 +102,27 @@ bool TableImport::Columns(const std::vector<std::string_view>& names, uint64_t l
           ProblemWithoutValue(line, fields_[f]->name, "column missing: only derived columns may be left out"));
     }
   }
+  bool as_exported = strings_ != nullptr && columns_.size() == fields_.size();
+  for (size_t c = 0; as_exported && c < columns_.size(); ++c) as_exported = columns_[c].field == fields_[c];
+  if (as_exported) {
+    exported_writer_ = MakeTableWriter(TableFormat::kCsv, fields_);
+    exported_block_ = std::make_unique<BlockWriter>(&exported_);
+  }
   return problems_->size() == problems_before;
+}
+
+bool TableImport::RowAsExported(std::string_view line) {
+  if (!exported_writer_ || seen_ >= rows_) return false;
+  RowView view;
+  view.row = old_.From(static_cast<size_t>(seen_ * row_bytes_));
+  view.number = seen_;
+  view.strings = strings_;
+  exported_.clear();
+  exported_writer_->WriteRow(view, exported_block_.get());
+  exported_block_->Finish();
+  if (line != exported_) return false;
+  ++seen_;
+  return true;
 }
 
 bool TableImport::Writable(const Field& field, uint64_t row_start) const {

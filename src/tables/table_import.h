@@ -10,6 +10,7 @@
 #define KESTRIN_TABLES_TABLE_IMPORT_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
 #include "tables/table_problem.h"
+#include "tables/table_writer.h"
 #include "tables/value_parser.h"
 
 namespace kestrin {
@@ -40,6 +42,12 @@ class TableImport {
   // row has it (null: every column, the CSV case; a CSV line with a
   // different number of values is a problem of its own).
   void Row(uint64_t line, const std::vector<std::string_view>& values, const std::vector<uint8_t>* present);
+
+  // True when line (a CSV line with its CR LF) is exactly what export
+  // writes for the next row, under a header that is exactly export's: such
+  // a row changes nothing and has no problem, so it's counted without being
+  // read. False otherwise; the row is then read by Row().
+  bool RowAsExported(std::string_view line);
 
   // A row that can't be read: it only keeps the rows after it in place.
   void Skip(uint64_t line);
@@ -91,6 +99,11 @@ class TableImport {
   bool names_unchecked_ = false;
   std::vector<std::string_view> names_;  // trimmed names of the string list, once looked up
   std::vector<uint8_t> named_;           // whether names_[i] was looked up
+  // The export's writer, while the header is export's own and names can be
+  // written (a string list is given); its text of the next row.
+  std::unique_ptr<TableWriter> exported_writer_;
+  std::string exported_;
+  std::unique_ptr<BlockWriter> exported_block_;  // writes into exported_
   std::string old_text_;  // scratch
   std::string new_text_;
 };

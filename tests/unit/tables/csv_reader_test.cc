@@ -118,4 +118,52 @@ TEST(CsvReader, ViewsOfARecordHoldItsValues) {
 }
 
 }  // namespace
+// Lines taken whole through PeekLine() and SkipLine() read as Next() reads
+// them (same records, same lines after), and only lines that are exactly
+// one record are offered.
+TEST(CsvReader, PeekedLinesAreWholeRecords) {
+  struct PeekCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> peeked;  // the lines offered, in order
+  };
+  const PeekCase cases[] = {
+      {"crlf lines", "a,b\r\n1,2\r\n", {"a,b\r\n", "1,2\r\n"}},
+      {"blank lines first", "\r\n\n\r\na\r\n", {"a\r\n"}},
+      {"lf or lone cr: read", "a\nb\rc\r\n", {"c\r\n"}},
+      {"a lone cr ends a line of its own", "a\rb,c\r\nd\r\n", {"b,c\r\n", "d\r\n"}},
+      {"quotes: read", "\"x\r\ny\",z\r\n\"q\"\r\nw\r\n", {"w\r\n"}},
+      {"last line without its end: read", "a\r\nb", {"a\r\n"}},
+      {"byte order mark", "\xEF\xBB\xBF" "a\r\n", {"a\r\n"}},
+  };
+  for (const PeekCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read expected = ReadAll(c.text);
+    Read read;
+    std::vector<std::string> peeked;
+    CsvReader reader(c.text);
+    std::vector<std::string> values;
+    for (int guard = 0; guard < 100; ++guard) {
+      const std::string_view line = reader.PeekLine();
+      if (!line.empty()) {
+        peeked.emplace_back(line);
+        const Read alone = ReadAll(line);
+        ASSERT_EQ(alone.records.size(), 1u) << line;
+        reader.SkipLine(line);
+        read.records.push_back(alone.records[0]);
+        read.lines.push_back(reader.line());
+        continue;
+      }
+      const CsvReader::Step step = reader.Next(&values);
+      if (step == CsvReader::Step::kEnd) break;
+      ASSERT_EQ(step, CsvReader::Step::kRecord);
+      read.records.push_back(values);
+      read.lines.push_back(reader.line());
+    }
+    EXPECT_EQ(peeked, c.peeked);
+    EXPECT_EQ(read.records, expected.records);
+    EXPECT_EQ(read.lines, expected.lines);
+  }
+}
+
 }  // namespace kestrin

@@ -365,6 +365,17 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
        {f + ":3: the line has 8 values, the header 7: a comma too many, or a value with a comma that lacks its "
             "quotes"}},
       {"empty file", "", {f + ":1: empty: no header line"}},
+      // Lines as exported are taken without being read: the lines of the
+      // problems after them, blank ones too, and rows out of place still
+      // come out as when every line is read.
+      {"blank lines before a problem",
+       Joined({lines[0], "", lines[1], "", lines[2], Lines(WithCell(words, 2, "state", "x"))[3]}),
+       {f + ":6: state: 'x' not a number"}},
+      {"rows swapped", Joined({lines[0], lines[2], lines[1], lines[3]}),
+       {f + ":2: row: '0001' not the row of this line (0000): rows can't be moved, added or removed; sort the table "
+            "by row",
+        f + ":3: row: '0000' not the row of this line (0001): rows can't be moved, added or removed; sort the table "
+            "by row"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
