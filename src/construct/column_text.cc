@@ -218,6 +218,57 @@ bool ColumnText::WriteLineName(const RowView& view, BlockWriter* out) const {
   return true;
 }
 
+TextStep ColumnText::Step(bool line) const {
+  TextStep step;
+  step.text = this;
+  step.line = line;
+  step.room = line ? line_room_ : value_room_;
+  step.offset = static_cast<uint32_t>(offset_);
+  step.width = field_->width;
+  const Way way = line ? line_way_ : value_way_;
+  const ColumnFormat& format = line ? line_format_ : value_format_;
+  const Table& table = line ? line_table_ : value_table_;
+  if (way == Way::kTable) {
+    step.op = TextStep::Op::kTable;
+    step.table = table.slots.data();
+    step.stride = static_cast<uint32_t>(table.stride);
+    return step;
+  }
+  // Layouts other than plain printf have texts of their own.
+  if ((line && field_->layout != Layout::kPrintf) || format.bound() == 0) return step;
+  step.format = &format;
+  if (way == Way::kFixed && field_->width != Width::kNone) {
+    step.op = TextStep::Op::kFixed;
+    step.bias = bias_;
+    return step;
+  }
+  if (way != Way::kInteger) return step;
+
+  // Four zero-padded upper-case digits or more: every word (and every row
+  // number below 0x10000) gives the same pattern with its digits set in.
+  const PrintFormat& parts = format.parts();
+  const bool four_digits = parts.conversion == 'X' && parts.zero && !parts.left && parts.width >= 4;
+  const bool hex_word = field_->shown == Shown::kHex && field_->width == Width::kWord;
+  const bool row_number = field_->shown == Shown::kRowNumber;
+  if (four_digits && (hex_word || row_number)) {
+    char text[256];
+    const size_t size = static_cast<size_t>(format.WriteInteger(0, text) - text);
+    if (size <= sizeof step.pattern) {
+      std::memcpy(step.pattern, text, size);
+      step.pattern_size = static_cast<uint8_t>(size);
+      step.digits_at = static_cast<uint8_t>(parts.prefix.size() + static_cast<size_t>(parts.width) - 4);
+      step.op = hex_word ? TextStep::Op::kHexWord : TextStep::Op::kHexNumber;
+      step.room = std::max(step.room, sizeof step.pattern);
+      return step;
+    }
+  }
+  // Integers shown as they are stored.
+  const bool plain = (field_->shown == Shown::kDecimal && field_->factor == 1) ||
+                     (field_->shown == Shown::kHex && field_->width != Width::kInt32);
+  if (plain && field_->width != Width::kNone) step.op = TextStep::Op::kInteger;
+  return step;
+}
+
 int64_t ColumnText::IntegerOf(const RowView& view) const {
   switch (field_->shown) {
     case Shown::kDecimal:

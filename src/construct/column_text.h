@@ -18,6 +18,7 @@
 #include "construct/column_format.h"
 #include "construct/field.h"
 #include "construct/field_text.h"
+#include "construct/text_steps.h"
 #include "platform/block_writer.h"
 
 namespace kestrin {
@@ -49,6 +50,11 @@ class ColumnText {
   // nothing written) when the field is no such name or its format goes to
   // snprintf: then AppendLine serves.
   bool WriteLineName(const RowView& view, BlockWriter* out) const;
+
+  // The line text (or the value text) as a step of TextSteps: one of its
+  // direct kinds where the text is one, else a step that calls WriteLine
+  // (WriteValue). Only for texts with a room.
+  TextStep Step(bool line) const;
 
  private:
   // How a text is made.

@@ -41,17 +41,26 @@ Status AppendFieldColumns(const RowContext& context, const FieldList& fields, st
 }
 
 FieldColumns::FieldColumns(const FieldList& fields) {
-  texts_.reserve(fields.count);
   for (const Field& field : fields) {
-    texts_.push_back(&ColumnTextOf(field));
     if (field.catalogued) catalogued_.push_back(&field);
+    if (field.format == nullptr) continue;
+    const ColumnText& text = ColumnTextOf(field);
+    if (text.line_room() == 0) {
+      Piece piece;
+      piece.unbounded = &text;
+      pieces_.push_back(piece);
+      continue;
+    }
+    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
+      Piece piece;
+      piece.first = steps_.size();
+      pieces_.push_back(piece);
+    }
+    steps_.Add(text, true);
+    pieces_.back().last = steps_.size();
   }
-  run_room_.assign(texts_.size(), 0);
-  size_t room = 0;
-  for (size_t i = texts_.size(); i-- > 0;) {
-    const size_t own = texts_[i]->line_room();
-    room = own > 0 ? room + own : 0;
-    run_room_[i] = room;
+  for (Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
   }
 }
 
@@ -75,19 +84,12 @@ Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
 
 void FieldColumns::Write(const RowContext& context, uint64_t number, BlockWriter* out) {
   const RowView view = ViewOf(context, number);
-  const size_t count = texts_.size();
-  for (size_t i = 0; i < count;) {
-    if (run_room_[i] > 0) {
-      // Room for the whole run first, then each text written into it.
-      char* p = out->Room(run_room_[i]);
-      for (; i < count && run_room_[i] > 0; ++i) p = texts_[i]->WriteLine(view, p);
-      out->Advance(p);
-      continue;
-    }
-    const ColumnText* text = texts_[i++];
-    if (!text->WriteLineName(view, out)) {
+  for (const Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) {
+      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
+    } else if (!piece.unbounded->WriteLineName(view, out)) {
       scratch_.clear();
-      text->AppendLine(view, &scratch_);
+      piece.unbounded->AppendLine(view, &scratch_);
       out->Append(scratch_);
     }
   }

@@ -9,6 +9,7 @@
 #include "construct/column_step.h"
 #include "construct/column_text.h"
 #include "construct/field.h"
+#include "construct/text_steps.h"
 #include "platform/block_writer.h"
 #include "platform/result.h"
 
@@ -36,11 +37,17 @@ class FieldColumns {
   void Write(const RowContext& context, uint64_t number, BlockWriter* out);
 
  private:
-  std::vector<const ColumnText*> texts_;
-  // Per field: the room the fields from it to the next one without a
-  // bound need together (0 for one without a bound). Such a run of fields
-  // is written straight into the line.
-  std::vector<size_t> run_room_;
+  // The line in pieces: runs of texts with a bound, written straight into
+  // the block as steps [first, last), and single texts without one (names),
+  // written by their ColumnText. Fields the line doesn't show have none.
+  struct Piece {
+    size_t first = 0;
+    size_t last = 0;
+    size_t room = 0;
+    const ColumnText* unbounded = nullptr;
+  };
+  TextSteps steps_;
+  std::vector<Piece> pieces_;
   std::vector<const Field*> catalogued_;  // in line order
   std::vector<bool> entered_;  // by key: the word index of a catalogued name
   std::string scratch_;        // a text that can't be written in place

@@ -39,13 +39,26 @@ void AppendCsvText(std::string_view text, std::string* out) {
 }
 
 CsvTableWriter::CsvTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {
-  for (const Field* field : fields_) texts_.push_back(&ColumnTextOf(*field));
-  run_room_.assign(texts_.size(), 0);
-  size_t room = 0;
-  for (size_t i = texts_.size(); i-- > 0;) {
-    const size_t own = IsFreeText(*fields_[i]) ? 0 : texts_[i]->value_room();
-    room = own > 0 ? room + own + 1 : 0;
-    run_room_[i] = room;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const ColumnText& text = ColumnTextOf(*fields_[i]);
+    const std::string_view comma = i > 0 ? "," : "";
+    if (IsFreeText(*fields_[i]) || text.value_room() == 0) {
+      Piece piece;
+      piece.unbounded = &text;
+      piece.comma = i > 0;
+      pieces_.push_back(piece);
+      continue;
+    }
+    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
+      Piece piece;
+      piece.first = steps_.size();
+      pieces_.push_back(piece);
+    }
+    steps_.Add(text, false, comma);
+    pieces_.back().last = steps_.size();
+  }
+  for (Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
   }
 }
 
@@ -59,20 +72,13 @@ void CsvTableWriter::AppendHead(const SplitInfo&, int32_t, std::string* out) {
 }
 
 void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
-  const size_t count = texts_.size();
-  for (size_t i = 0; i < count;) {
-    if (run_room_[i] > 0) {
-      char* p = out->Room(run_room_[i]);
-      for (; i < count && run_room_[i] > 0; ++i) {
-        *p = ',';
-        p += i > 0 ? 1 : 0;
-        p = texts_[i]->WriteValue(view, p);
-      }
-      out->Advance(p);
+  for (const Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) {
+      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
       continue;
     }
-    if (i > 0) out->Append(",");
-    const ColumnText& text = *texts_[i++];
+    if (piece.comma) out->Append(",");
+    const ColumnText& text = *piece.unbounded;
     text_.clear();
     text.AppendValue(view, &text_);
     if (!IsFreeText(text.field()) || IsPlainCsvText(text_)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "construct/column_text.h"
+#include "construct/text_steps.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
@@ -25,11 +26,18 @@ class CsvTableWriter : public TableWriter {
 
  private:
   std::vector<const Field*> fields_;
-  std::vector<const ColumnText*> texts_;
-  // Per field: the room the values from it to the next one without a bound
-  // need together, each with the comma before it (0 for one without a
-  // bound). Such a run of values is written straight into the block.
-  std::vector<size_t> run_room_;
+  // The row in pieces: runs of values with a bound, each led by its comma,
+  // written straight into the block as steps [first, last); and single
+  // values without one (names, displacements), which may need quoting.
+  struct Piece {
+    size_t first = 0;
+    size_t last = 0;
+    size_t room = 0;
+    const ColumnText* unbounded = nullptr;
+    bool comma = false;  // unbounded: a comma before it
+  };
+  TextSteps steps_;
+  std::vector<Piece> pieces_;
   std::string text_;  // a text value before it is quoted and converted
   std::string csv_;   // the same as a CSV value
 };

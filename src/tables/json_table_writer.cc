@@ -61,13 +61,34 @@ void AppendJsonString(std::string_view text, std::string* out) {
 
 JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    std::string key = i == 0 ? "{" : ",";
-    AppendJsonString(fields_[i]->name, &key);
-    key.push_back(':');
-    keys_.push_back(std::move(key));
-    texts_.push_back(&ColumnTextOf(*fields_[i]));
     const Field& field = *fields_[i];
-    kinds_.push_back(IsNumericValue(field) ? Kind::kNumber : IsPlainText(field) ? Kind::kPlain : Kind::kString);
+    std::string key = i == 0 ? "{" : ",";
+    AppendJsonString(field.name, &key);
+    key.push_back(':');
+    const ColumnText& text = ColumnTextOf(field);
+    const Kind kind = IsNumericValue(field) ? Kind::kNumber : IsPlainText(field) ? Kind::kPlain : Kind::kString;
+    if (kind == Kind::kString || text.value_room() == 0) {
+      Piece piece;
+      piece.unbounded = &text;
+      piece.kind = kind;
+      piece.key = std::move(key);
+      pieces_.push_back(std::move(piece));
+      continue;
+    }
+    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
+      Piece piece;
+      piece.first = steps_.size();
+      pieces_.push_back(std::move(piece));
+    }
+    if (kind == Kind::kPlain) {
+      steps_.Add(text, false, key + '"', "\"");
+    } else {
+      steps_.Add(text, false, key);
+    }
+    pieces_.back().last = steps_.size();
+  }
+  for (Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
   }
 }
 
@@ -89,27 +110,17 @@ void JsonTableWriter::AppendHead(const SplitInfo& split, int32_t row_length, std
 void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
   out->Append(any_row_ ? ",\r\n    " : "\r\n    ");
   any_row_ = true;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const ColumnText& text = *texts_[i];
-    const std::string& key = keys_[i];
-    const Kind kind = kinds_[i];
-    if (kind != Kind::kString && text.value_room() > 0) {
-      // Key, value and its quotes straight into the block.
-      char* p = out->Room(key.size() + text.value_room() + 2);
-      std::memcpy(p, key.data(), key.size());
-      p += key.size();
-      if (kind == Kind::kPlain) *p++ = '"';
-      p = text.WriteValue(view, p);
-      if (kind == Kind::kPlain) *p++ = '"';
-      out->Advance(p);
+  for (const Piece& piece : pieces_) {
+    if (piece.unbounded == nullptr) {
+      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
       continue;
     }
-    out->Append(key);
+    out->Append(piece.key);
     text_.clear();
-    text.AppendValue(view, &text_);
-    if (kind == Kind::kNumber) {
+    piece.unbounded->AppendValue(view, &text_);
+    if (piece.kind == Kind::kNumber) {
       out->Append(text_);
-    } else if (kind == Kind::kPlain || IsPlainJsonText(text_)) {
+    } else if (piece.kind == Kind::kPlain || IsPlainJsonText(text_)) {
       char* p = out->Room(text_.size() + 2);
       *p++ = '"';
       std::memcpy(p, text_.data(), text_.size());

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "construct/column_text.h"
+#include "construct/text_steps.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
@@ -50,10 +51,21 @@ class JsonTableWriter : public TableWriter {
     kString,  // the value text escaped as a JSON string
   };
 
+  // The row in pieces: runs of numbers and plain texts, each led by its
+  // key (and quote), written straight into the block as steps
+  // [first, last); and single values of other kinds after their key.
+  struct Piece {
+    size_t first = 0;
+    size_t last = 0;
+    size_t room = 0;
+    const ColumnText* unbounded = nullptr;
+    Kind kind = Kind::kString;
+    std::string key;  // unbounded: its key
+  };
+
   std::vector<const Field*> fields_;
-  std::vector<const ColumnText*> texts_;
-  std::vector<Kind> kinds_;
-  std::vector<std::string> keys_;  // "\"name\":" per field, the first led by "{"
+  TextSteps steps_;
+  std::vector<Piece> pieces_;
   std::string text_;               // a string value before it is escaped
   std::string json_;               // the same as a JSON string
   bool any_row_ = false;

@@ -1,0 +1,155 @@
+#include "construct/text_steps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "construct/column_format.h"
+#include "construct/column_text.h"
+
+namespace kestrin {
+
+namespace {
+
+// Literals are copied as blocks of this size when they fit in one.
+constexpr size_t kLiteralBlock = 32;
+
+// The two upper-case hexadecimal digits of every byte.
+struct HexPairs {
+  char digits[512];
+  HexPairs() {
+    for (int b = 0; b < 256; ++b) {
+      digits[2 * b] = "0123456789ABCDEF"[b >> 4];
+      digits[2 * b + 1] = "0123456789ABCDEF"[b & 0xF];
+    }
+  }
+};
+
+const HexPairs kHexPairs;
+
+// The pattern with the four digits of v set in.
+char* PutHexWord(const TextStep& step, uint32_t v, char* p) {
+  std::memcpy(p, step.pattern, sizeof step.pattern);
+  char* digits = p + step.digits_at;
+  std::memcpy(digits, kHexPairs.digits + 2 * (v >> 8), 2);
+  std::memcpy(digits + 2, kHexPairs.digits + 2 * (v & 0xFF), 2);
+  return p + step.pattern_size;
+}
+
+// The field's value read straight from bytes known to hold it.
+int64_t ValueAt(const uint8_t* row, const TextStep& step) {
+  const uint8_t* b = row + step.offset;
+  switch (step.width) {
+    case Width::kByte:
+      return b[0];
+    case Width::kWord:
+      return b[0] | (b[1] << 8);
+    case Width::kInt32:
+      return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    case Width::kNone:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, std::string_view trail) {
+  steps_.push_back(column.Step(line));
+  const TextStep& step = steps_.back();
+  if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
+    reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
+  }
+  auto literal = [](std::string_view text) {
+    std::string block(text);
+    if (block.size() < kLiteralBlock) block.resize(kLiteralBlock, '\0');
+    return Literal{std::move(block), text.size()};
+  };
+  leads_.push_back(literal(lead));
+  trails_.push_back(literal(trail));
+  any_literal_ = any_literal_ || !lead.empty() || !trail.empty();
+}
+
+size_t TextSteps::Room(size_t first, size_t last) const {
+  size_t room = 0;
+  for (size_t i = first; i < last; ++i) {
+    room += steps_[i].room;
+    if (any_literal_) room += std::max(leads_[i].size, kLiteralBlock) + std::max(trails_[i].size, kLiteralBlock);
+  }
+  return room;
+}
+
+char* TextSteps::PutLiteral(const Literal& literal, char* p) {
+  if (literal.size <= kLiteralBlock) {
+    std::memcpy(p, literal.text.data(), kLiteralBlock);
+  } else {
+    std::memcpy(p, literal.text.data(), literal.size);
+  }
+  return p + literal.size;
+}
+
+char* TextSteps::WriteChecked(const RowView& view, size_t first, size_t last, char* p) const {
+  for (size_t i = first; i < last; ++i) {
+    const TextStep& step = steps_[i];
+    if (any_literal_) p = PutLiteral(leads_[i], p);
+    p = step.line ? step.text->WriteLine(view, p) : step.text->WriteValue(view, p);
+    if (any_literal_) p = PutLiteral(trails_[i], p);
+  }
+  return p;
+}
+
+char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) const {
+  if (!view.row.Has(0, reach_)) return WriteChecked(view, first, last, p);
+  // Every byte a direct step reads lies in the row's span.
+  const uint8_t* row = view.row.data();
+  for (size_t i = first; i < last; ++i) {
+    const TextStep& step = steps_[i];
+    if (any_literal_) p = PutLiteral(leads_[i], p);
+    switch (step.op) {
+      case TextStep::Op::kTable: {
+        const char* slot = step.table + size_t{row[step.offset]} * step.stride;
+        // A whole slot: room for it is part of the step's room.
+        if (step.stride == 16) {
+          std::memcpy(p, slot, 16);
+        } else if (step.stride == 32) {
+          std::memcpy(p, slot, 32);
+        } else {
+          std::memcpy(p, slot, step.stride);
+        }
+        p += static_cast<uint8_t>(slot[step.stride - 1]);
+        break;
+      }
+      case TextStep::Op::kHexWord:
+        p = PutHexWord(step, static_cast<uint32_t>(row[step.offset] | (row[step.offset + 1] << 8)), p);
+        break;
+      case TextStep::Op::kHexNumber:
+        if (view.number < 0x10000) {
+          p = PutHexWord(step, static_cast<uint32_t>(view.number), p);
+        } else if (step.pattern_size == 4) {
+          // The digits alone: as many as the number has.
+          size_t count = 4;
+          for (uint64_t v = view.number >> 16; v != 0; v >>= 4) ++count;
+          uint64_t v = view.number;
+          for (size_t k = count; k > 0; --k, v >>= 4) p[k - 1] = "0123456789ABCDEF"[v & 0xF];
+          p += count;
+        } else {
+          p = step.format->WriteInteger(static_cast<int64_t>(view.number), p);
+        }
+        break;
+      case TextStep::Op::kFixed:
+        p = step.format->WriteFixed(ValueAt(row, step) - step.bias, p);
+        break;
+      case TextStep::Op::kInteger:
+        p = step.format->WriteInteger(ValueAt(row, step), p);
+        break;
+      case TextStep::Op::kColumn:
+        p = step.line ? step.text->WriteLine(view, p) : step.text->WriteValue(view, p);
+        break;
+    }
+    if (any_literal_) p = PutLiteral(trails_[i], p);
+  }
+  return p;
+}
+
+}  // namespace kestrin

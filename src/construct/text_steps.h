@@ -1,0 +1,91 @@
+// TextSteps: the texts of a run of columns (a line's columns, a CSV row's
+// values, a JSON row's members) as a flat list of steps, written for a row
+// in one loop without a call per column.
+//
+// Each step is one column's text (see ColumnText), optionally led and
+// followed by a literal (a CSV comma, a JSON key and quotes). The common
+// kinds are written straight from the row's bytes: a byte looked up in the
+// column's table of 256 texts, a word as four upper-case hexadecimal digits
+// set into a prepared pattern, the row number likewise, an int32 as a fixed-
+// point number, an integer through its ColumnFormat. Every other column is
+// a step that calls its ColumnText, so every text is the one ColumnText
+// writes.
+//
+// A row too short for the bytes the steps read (the last rows of a split,
+// whose fields reach past the data) is written through ColumnText for every
+// column, whose reads are bounds-checked and give zeros past the end.
+#ifndef KESTRIN_CONSTRUCT_TEXT_STEPS_H
+#define KESTRIN_CONSTRUCT_TEXT_STEPS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "construct/field_text.h"
+
+namespace kestrin {
+
+class ColumnText;
+class ColumnFormat;
+
+struct TextStep {
+  enum class Op : uint8_t {
+    kTable,      // the byte at offset through table (slots of stride bytes, the last one the length)
+    kHexWord,    // pattern with the word at offset as four digits at digits_at
+    kHexNumber,  // the same for the row number below 0x10000; format above it
+    kFixed,      // the int32 at offset less bias through format's fixed point
+    kInteger,    // the byte, word or int32 at offset through format
+    kColumn,     // the ColumnText's own writing
+  };
+  Op op = Op::kColumn;
+  Width width = Width::kNone;  // kInteger: of the field
+  uint32_t offset = 0;         // of the field's bytes in the row
+  const char* table = nullptr;
+  uint32_t stride = 0;
+  char pattern[16] = {};
+  uint8_t digits_at = 0;
+  uint8_t pattern_size = 0;
+  const ColumnFormat* format = nullptr;
+  int64_t bias = 0;
+  const ColumnText* text = nullptr;  // every step: the column it writes
+  bool line = true;                  // the line's text, else the bare value text
+  size_t room = 0;                   // most bytes the text needs at p (its own room)
+};
+
+class TextSteps {
+ public:
+  // Adds the line or value text of column (which must have a room for it:
+  // ColumnText::line_room or value_room), led and followed by the literals.
+  void Add(const ColumnText& column, bool line, std::string_view lead = {}, std::string_view trail = {});
+
+  size_t size() const { return steps_.size(); }
+
+  // The room Write needs for steps [first, last): their rooms and literals.
+  size_t Room(size_t first, size_t last) const;
+
+  // Writes the texts of steps [first, last) for the row at p; returns the
+  // end. p has Room(first, last) bytes.
+  char* Write(const RowView& view, size_t first, size_t last, char* p) const;
+
+ private:
+  // A literal's text, padded with zeros to at least a block of 32 bytes.
+  struct Literal {
+    std::string text;
+    size_t size = 0;
+  };
+
+  static char* PutLiteral(const Literal& literal, char* p);
+  char* WriteChecked(const RowView& view, size_t first, size_t last, char* p) const;
+
+  std::vector<TextStep> steps_;
+  std::vector<Literal> leads_;
+  std::vector<Literal> trails_;
+  bool any_literal_ = false;
+  size_t reach_ = 0;  // bytes from the row's start the fast steps read
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_TEXT_STEPS_H
