@@ -17,7 +17,7 @@ constexpr int kWidthRoom = 48;       // widths beyond this go to snprintf
 // Short literals, padding and digits are written as blocks of this size,
 // whatever their length: the room asked for covers what lies behind them.
 constexpr size_t kBlock = 16;
-constexpr size_t kDigitsBlock = 32;  // digits of any integer, at most 20
+constexpr size_t kDigitsBlock = 32;  // room for the digits of any integer, at most 20
 constexpr size_t kSlack = 2 * kBlock + kDigitsBlock;
 
 // The two digits of 0 to 99.
@@ -26,32 +26,40 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The digits of v in base 10 or 16 (upper case), written backwards so that
-// they end at end; returns where they begin.
-char* Digits(uint64_t v, bool hex, char* end) {
+// How many decimal digits v has (at least one).
+size_t DecimalCount(uint64_t v) {
+  size_t count = 1;
+  for (; v >= 10000; v /= 10000) count += 4;
+  if (v >= 1000) return count + 3;
+  if (v >= 100) return count + 2;
+  return v >= 10 ? count + 1 : count;
+}
+
+// How many hexadecimal digits v has (at least one).
+size_t HexCount(uint64_t v) {
+  size_t count = 1;
+  for (v >>= 4; v != 0; v >>= 4) ++count;
+  return count;
+}
+
+// The count lowest decimal digits of v, written backwards so that they end
+// at end (zeros where v has fewer).
+void PutDecimal(uint64_t v, size_t count, char* end) {
   char* p = end;
-  if (hex) {
-    do {
-      *--p = "0123456789ABCDEF"[v & 0xF];
-      v >>= 4;
-    } while (v != 0);
-    return p;
-  }
-  while (v >= 100) {
+  char* const begin = end - count;
+  while (p - begin >= 2) {
     const size_t pair = 2 * static_cast<size_t>(v % 100);
     v /= 100;
     p -= 2;
     p[0] = kPairs[pair];
     p[1] = kPairs[pair + 1];
   }
-  if (v >= 10) {
-    p -= 2;
-    p[0] = kPairs[2 * v];
-    p[1] = kPairs[2 * v + 1];
-  } else {
-    *--p = static_cast<char>('0' + v);
-  }
-  return p;
+  if (p > begin) *--p = static_cast<char>('0' + v % 10);
+}
+
+// The same in base 16, upper case.
+void PutHex(uint64_t v, size_t count, char* end) {
+  for (char* p = end; count > 0; --count, v >>= 4) *--p = "0123456789ABCDEF"[v & 0xF];
 }
 
 // n bytes of text at p, written as one block when they fit in one; text
@@ -63,16 +71,6 @@ char* PutLiteral(const char* text, size_t n, char* p) {
     std::memcpy(p, text, n);
   }
   return p + n;
-}
-
-// count digits at p, likewise; from digits on, kDigitsBlock bytes can be read.
-char* PutDigits(const char* digits, size_t count, char* p) {
-  if (count <= kDigitsBlock) {
-    std::memcpy(p, digits, kDigitsBlock);
-  } else {
-    std::memcpy(p, digits, count);
-  }
-  return p + count;
 }
 
 // n copies of c at p, likewise.
@@ -112,6 +110,7 @@ ColumnFormat::ColumnFormat(std::string format) : format_(std::move(format)) {
     const size_t widest = 22 + static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
     const size_t width = static_cast<size_t>(parts_.width);
     bound_ = parts_.prefix.size() + parts_.suffix.size() + (width > widest ? width : widest) + kSlack;
+    for (int i = 0; i < parts_.precision; ++i) unit_ *= 10;
   }
   parts_.prefix.copy(prefix_, sizeof prefix_);
   parts_.suffix.copy(suffix_, sizeof suffix_);
@@ -142,7 +141,8 @@ void ColumnFormat::Printf(std::string* out, ...) const {
   va_end(args);
 }
 
-char* ColumnFormat::WriteConverted(const char* digits, size_t count, bool negative, char* p) const {
+template <typename Put>
+char* ColumnFormat::WriteConverted(size_t count, bool negative, char* p, Put put) const {
   p = PutLiteral(prefix_, parts_.prefix.size(), p);
   const size_t body = count + (negative ? 1 : 0);
   const size_t width = static_cast<size_t>(parts_.width);
@@ -150,16 +150,20 @@ char* ColumnFormat::WriteConverted(const char* digits, size_t count, bool negati
   if (parts_.left) {
     *p = '-';
     p += negative ? 1 : 0;
-    p = PutPad(' ', pad, PutDigits(digits, count, p));
+    put(p);
+    p = PutPad(' ', pad, p + count);
   } else if (parts_.zero) {
     *p = '-';
     p += negative ? 1 : 0;
-    p = PutDigits(digits, count, PutPad('0', pad, p));
+    p = PutPad('0', pad, p);
+    put(p);
+    p += count;
   } else {
     p = PutPad(' ', pad, p);
     *p = '-';
     p += negative ? 1 : 0;
-    p = PutDigits(digits, count, p);
+    put(p);
+    p += count;
   }
   return PutLiteral(suffix_, parts_.suffix.size(), p);
 }
@@ -178,22 +182,16 @@ void ColumnFormat::AppendInteger(int64_t value, std::string* out) const {
 }
 
 char* ColumnFormat::WriteInteger(int64_t value, char* p) const {
-  // The digits end in the middle, so that a whole block from where they
-  // begin can be read.
-  char digits[24 + kDigitsBlock];
-  char* const end = digits + 24;
-  bool negative = false;
-  char* begin;
   if (parts_.conversion == 'X') {
     // %X converts its argument to unsigned: an int keeps its low 32 bits.
     const uint64_t bits = parts_.long_long ? static_cast<uint64_t>(value) : static_cast<uint32_t>(value);
-    begin = Digits(bits, true, end);
-  } else {
-    const int64_t v = parts_.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
-    negative = v < 0;
-    begin = Digits(Magnitude(v), false, end);
+    const size_t count = HexCount(bits);
+    return WriteConverted(count, false, p, [&](char* q) { PutHex(bits, count, q + count); });
   }
-  return WriteConverted(begin, static_cast<size_t>(end - begin), negative, p);
+  const int64_t v = parts_.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
+  const uint64_t m = Magnitude(v);
+  const size_t count = DecimalCount(m);
+  return WriteConverted(count, v < 0, p, [&](char* q) { PutDecimal(m, count, q + count); });
 }
 
 bool ColumnFormat::WritesFixed(int decimals) const {
@@ -213,18 +211,20 @@ void ColumnFormat::AppendFixed(int64_t units, int decimals, std::string* out) co
 
 char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
   // Integer part, point and exactly `precision` digits of the magnitude
-  // (at most 18), ending in the middle as above.
-  char digits[48 + kDigitsBlock];
-  char* const end = digits + 48;
-  uint64_t m = Magnitude(units);
-  char* d = end;
-  for (int i = 0; i < parts_.precision; ++i) {
-    *--d = static_cast<char>('0' + m % 10);
-    m /= 10;
-  }
-  if (parts_.precision > 0) *--d = '.';
-  d = Digits(m, false, d);
-  return WriteConverted(d, static_cast<size_t>(end - d), units < 0, p);
+  // (at most 18).
+  const size_t decimals = static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
+  const uint64_t m = Magnitude(units);
+  const uint64_t whole = m / unit_;
+  const uint64_t fraction = m % unit_;
+  const size_t whole_count = DecimalCount(whole);
+  const size_t count = whole_count + (decimals > 0 ? 1 + decimals : 0);
+  return WriteConverted(count, units < 0, p, [&](char* q) {
+    PutDecimal(whole, whole_count, q + whole_count);
+    if (decimals > 0) {
+      q[whole_count] = '.';
+      PutDecimal(fraction, decimals, q + count);
+    }
+  });
 }
 
 void ColumnFormat::AppendDouble(double value, std::string* out) const { Printf(out, value); }

@@ -69,14 +69,17 @@ class ColumnFormat {
   char* WriteFixed(int64_t units, char* p) const;
 
  private:
-  // Prefix, the conversion's text padded to the width, suffix, at p.
-  char* WriteConverted(const char* digits, size_t count, bool negative, char* p) const;
+  // Prefix, the conversion's text (its sign and the count characters put
+  // writes at the place it is given) padded to the width, suffix, at p.
+  template <typename Put>
+  char* WriteConverted(size_t count, bool negative, char* p, Put put) const;
   void Printf(std::string* out, ...) const;
 
   std::string format_;
   PrintFormat parts_;
   bool own_ = false;  // false: every text comes from snprintf
   size_t bound_ = 0;
+  uint64_t unit_ = 1;  // 10^precision: units per whole of WriteFixed
   // Prefix and suffix, each followed by zeros up to the size of the array,
   // so that a short one is copied as one block of a fixed size.
   char prefix_[64] = {};

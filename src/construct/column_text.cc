@@ -212,6 +212,27 @@ char* ColumnText::WriteValue(const RowView& view, char* p) const {
 }
 
 bool ColumnText::WriteLineName(const RowView& view, BlockWriter* out) const {
+  if (line_way_ == Way::kAfterTorque) {
+    // As AppendTextAfterTorque: "/" and the trimmed text right-aligned in
+    // eight places and five blanks, or after one blank when longer.
+    const std::string_view text = Trim(NameOf(*field_, view));
+    char* p = out->Room(text.size() + 14);
+    *p++ = '/';
+    if (text.size() > 8) {
+      *p++ = ' ';
+    } else {
+      std::memset(p, ' ', 8 - text.size());
+      p += 8 - text.size();
+    }
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    if (text.size() <= 8) {
+      std::memcpy(p, "     ", 5);
+      p += 5;
+    }
+    out->Advance(p);
+    return true;
+  }
   if (line_way_ != Way::kName || !line_format_.WritesText()) return false;
   const std::string_view name = NameOf(*field_, view);
   out->Advance(line_format_.WriteText(name, out->Room(line_format_.TextRoom(name.size()))));

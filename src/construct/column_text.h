@@ -46,9 +46,9 @@ class ColumnText {
   size_t value_room() const { return value_room_; }
   char* WriteValue(const RowView& view, char* p) const;
 
-  // A name padded as the line's format says, written into out; false (and
-  // nothing written) when the field is no such name or its format goes to
-  // snprintf: then AppendLine serves.
+  // A name padded as the line's format says (or the text after the
+  // torque), written into out; false (and nothing written) when the field
+  // is no such name or its format goes to snprintf: then AppendLine serves.
   bool WriteLineName(const RowView& view, BlockWriter* out) const;
 
   // The line text (or the value text) as a step of TextSteps: one of its

@@ -1,5 +1,6 @@
 #include "tables/csv_table_writer.h"
 
+#include "platform/convert.h"
 #include "tables/latin1_text.h"
 
 namespace kestrin {
@@ -79,13 +80,20 @@ void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
     }
     if (piece.comma) out->Append(",");
     const ColumnText& text = *piece.unbounded;
-    text_.clear();
-    text.AppendValue(view, &text_);
-    if (!IsFreeText(text.field()) || IsPlainCsvText(text_)) {
-      out->Append(text_);
+    // A name's value text is the trimmed name itself: no copy of it needed.
+    std::string_view value;
+    if (text.field().shown == Shown::kName) {
+      value = Trim(NameOf(text.field(), view));
+    } else {
+      text_.clear();
+      text.AppendValue(view, &text_);
+      value = text_;
+    }
+    if (!IsFreeText(text.field()) || IsPlainCsvText(value)) {
+      out->Append(value);
     } else {
       csv_.clear();
-      AppendCsvText(text_, &csv_);
+      AppendCsvText(value, &csv_);
       out->Append(csv_);
     }
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "construct/table_fields.h"
+#include "platform/convert.h"
 #include "tables/field_json.h"
 #include "tables/latin1_text.h"
 
@@ -116,20 +117,28 @@ void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
       continue;
     }
     out->Append(piece.key);
-    text_.clear();
-    piece.unbounded->AppendValue(view, &text_);
+    // A name's value text is the trimmed name itself: no copy of it needed.
+    const Field& field = piece.unbounded->field();
+    std::string_view value;
+    if (field.shown == Shown::kName) {
+      value = Trim(NameOf(field, view));
+    } else {
+      text_.clear();
+      piece.unbounded->AppendValue(view, &text_);
+      value = text_;
+    }
     if (piece.kind == Kind::kNumber) {
-      out->Append(text_);
-    } else if (piece.kind == Kind::kPlain || IsPlainJsonText(text_)) {
-      char* p = out->Room(text_.size() + 2);
+      out->Append(value);
+    } else if (piece.kind == Kind::kPlain || IsPlainJsonText(value)) {
+      char* p = out->Room(value.size() + 2);
       *p++ = '"';
-      std::memcpy(p, text_.data(), text_.size());
-      p += text_.size();
+      if (!value.empty()) std::memcpy(p, value.data(), value.size());
+      p += value.size();
       *p++ = '"';
       out->Advance(p);
     } else {
       json_.clear();
-      AppendJsonString(text_, &json_);
+      AppendJsonString(value, &json_);
       out->Append(json_);
     }
   }

@@ -18,6 +18,7 @@
 #include "construct/field_text.h"
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
+#include "construct/text_steps.h"
 #include "platform/convert.h"
 #include "platform/line_list.h"
 
@@ -145,6 +146,15 @@ std::string Written(size_t room, const std::function<char*(char*)>& write) {
   return std::string(buffer.data(), end);
 }
 
+// The field's line text (or value text) written as a one-step TextSteps,
+// or "<no room>" when it has no bound.
+std::string Stepped(const ColumnText& text, bool line, const RowView& view) {
+  if ((line ? text.line_room() : text.value_room()) == 0) return "<no room>";
+  TextSteps steps;
+  steps.Add(text, line);
+  return Written(steps.Room(0, 1), [&](char* p) { return steps.Write(view, 0, 1, p); });
+}
+
 // Checks one field for every value; reports the first few differences.
 void CheckField(const std::string& table, const Field& field) {
   const ColumnText& text = ColumnTextOf(field);
@@ -169,19 +179,25 @@ void CheckField(const std::string& table, const Field& field) {
       const std::string expected_line = ExpectedLine(field, v, base);
       const std::string expected_value = ExpectedValue(field, v, base);
       // In place where the field has a bound; appended where it has none.
+      // And as steps of a row's texts, straight from the row's bytes.
       std::string line_in_place = expected_line;
       std::string value_in_place = expected_value;
+      std::string line_stepped = expected_line;
+      std::string value_stepped = expected_value;
       if (text.line_room() > 0) {
         line_in_place = Written(text.line_room(), [&](char* p) { return text.WriteLine(view, p); });
+        line_stepped = Stepped(text, true, view);
       }
       if (text.value_room() > 0) {
         value_in_place = Written(text.value_room(), [&](char* p) { return text.WriteValue(view, p); });
+        value_stepped = Stepped(text, false, view);
       }
       if (line != expected_line || value != expected_value || line_in_place != expected_line ||
-          value_in_place != expected_value) {
+          value_in_place != expected_value || line_stepped != expected_line || value_stepped != expected_value) {
         ADD_FAILURE() << table << "." << field.name << " value " << v << " base " << base << ": line \"" << line
-                      << "\" / \"" << line_in_place << "\" instead of \"" << expected_line << "\", value \"" << value
-                      << "\" / \"" << value_in_place << "\" instead of \"" << expected_value << "\"";
+                      << "\" / \"" << line_in_place << "\" / \"" << line_stepped << "\" instead of \"" << expected_line
+                      << "\", value \"" << value << "\" / \"" << value_in_place << "\" / \"" << value_stepped
+                      << "\" instead of \"" << expected_value << "\"";
         if (++failures == 5) break;
       }
     }
@@ -224,6 +240,8 @@ TEST(ColumnTextTest, RowNumberAtEveryScale) {
     AppendLineText(row, view, &line);
     ASSERT_EQ(line, expected) << n;
     ASSERT_EQ(ValueText(row, view), expected) << n;
+    ASSERT_EQ(Stepped(ColumnTextOf(row), true, view), expected) << n;
+    ASSERT_EQ(Stepped(ColumnTextOf(row), false, view), expected) << n;
   }
 }
 
