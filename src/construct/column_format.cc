@@ -214,8 +214,23 @@ char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
   // (at most 18).
   const size_t decimals = static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
   const uint64_t m = Magnitude(units);
-  const uint64_t whole = m / unit_;
-  const uint64_t fraction = m % unit_;
+  // The usual units divided by constants, which compile to multiplications.
+  uint64_t whole;
+  switch (decimals) {
+    case 1:
+      whole = m / 10;
+      break;
+    case 2:
+      whole = m / 100;
+      break;
+    case 3:
+      whole = m / 1000;
+      break;
+    default:
+      whole = m / unit_;
+      break;
+  }
+  const uint64_t fraction = m - whole * unit_;
   const size_t whole_count = DecimalCount(whole);
   const size_t count = whole_count + (decimals > 0 ? 1 + decimals : 0);
   return WriteConverted(count, units < 0, p, [&](char* q) {
