@@ -70,7 +70,7 @@ TEST(TextStepsTest, LinesOfEverySplitEqualTheColumnTexts) {
       const std::vector<uint8_t> bytes = RandomBytes(c.rows * row_bytes + c.tail, 77u + static_cast<uint32_t>(s));
       std::vector<uint8_t> small = bytes;
       for (size_t i = 1; i < small.size(); i += 2) small[i] = 0;  // words below 256: names from the list
-      for (const std::vector<uint8_t>* data : {&bytes, &small}) {
+      for (const std::vector<uint8_t>* data : std::vector<const std::vector<uint8_t>*>{&bytes, &small}) {
         const ByteReader reader(data->data(), data->size());
         FieldColumns leading(LeadingLineFields(split));
         FieldColumns columns(split.fields);
