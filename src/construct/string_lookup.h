@@ -14,6 +14,10 @@ namespace kestrin {
 // past the end, or no list at all, gives an empty text.
 std::string_view LookUpString(const LineList* strings, size_t index);
 
+// Asks the processor to bring line index of strings near, so that a lookup
+// of it soon after waits less; does nothing else (nor when strings is null).
+void PrefetchString(const LineList* strings, size_t index);
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_CONSTRUCT_STRING_LOOKUP_H
