@@ -23,8 +23,7 @@ Command AddDevtextCommand(CLI::App* program) {
             std::string folder, error;
             if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
             ReadSettings(options->common.settings);
-            ByteBuffer data;
-            return Report(ExtractDevTexts(options->container, folder, &data));
+            return Report(ExtractDevTexts(options->container, folder, nullptr));
           }};
 }
 

@@ -23,10 +23,9 @@ Command AddStringsCommand(CLI::App* program) {
             std::string folder, error;
             if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
             ReadSettings(options->common.settings);
-            ByteBuffer data;
             std::string list_path;
             size_t line_count = 0;
-            Status status = WriteStringList(options->database, folder, &data, &list_path, &line_count);
+            Status status = WriteStringList(options->database, folder, nullptr, &list_path, &line_count);
             if (!status.ok()) return Fail(status.message());
             if (line_count == 0) return Fail(list_path + " - the string list holds no line");
             return kExitDone;

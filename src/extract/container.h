@@ -12,6 +12,7 @@
 #ifndef KESTRIN_EXTRACT_CONTAINER_H
 #define KESTRIN_EXTRACT_CONTAINER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,9 @@ int ContainerEntryCount(const ByteReader& file);
 // path and the piece when its table entry or its bytes lie past the end of
 // the file.
 Status ContainerPiece(const ByteReader& file, const std::string& path, int i, Piece* piece);
+// The same from the file's first bytes (head, at least its header and table
+// when the file has them) and its size.
+Status ContainerPiece(const ByteReader& head, size_t file_size, const std::string& path, int i, Piece* piece);
 
 // Output names of piece i: "%02d.d" and "%02d.txt".
 std::string PieceFileName(int i);

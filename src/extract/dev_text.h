@@ -19,18 +19,19 @@
 
 #include <string>
 
+#include "extract/source_window.h"
 #include "platform/byte_buffer.h"
 #include "platform/result.h"
 
 namespace kestrin {
 
 // Reads the container at source_path whole into data, which keeps it (with
-// data nullptr: maps it where the system allows, see source_bytes.h), and
+// data nullptr: reads it through a window, see source_window.h), and
 // writes each piece and its listing into out_folder. Stops at the first
 // failure (a record running past the end of the file is one); pieces before
 // stay complete.
 Status ExtractDevTexts(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       int* entry_count = nullptr);
+                       int* entry_count = nullptr, const WindowedRun& run = WindowedRun());
 
 }  // namespace kestrin
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "extract/record_text.h"
-#include "extract/source_bytes.h"
+#include "extract/source_window.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 
@@ -14,14 +14,13 @@ std::string StringListPath(const std::string& source_path, const std::string& ou
 }
 
 Status WriteStringList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       std::string* list_path, size_t* line_count, LineList* lines) {
-  SourceBytes source(data);
+                       std::string* list_path, size_t* line_count, LineList* lines, const WindowedRun& run) {
+  SourceWindow source(data, run);
   Status status = source.Load(source_path, IsWsdb);
   if (!status.ok()) return status;
   *list_path = StringListPath(source_path, out_folder);
   status = source.BeforeOverwriting(*list_path);
   if (!status.ok()) return status;
-  const ByteReader file = source.reader();
 
   OutputFile list;
   if (!list.Create(*list_path)) return Status::Message(*list_path + kFileCreationError);
@@ -31,31 +30,39 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
     list.Close();
     return failed ? Status::Message(*list_path + kFileWriteError) : Status::OutOfMemory();
   };
+  auto read_failure = [&] {
+    list.Close();
+    return source.Failure();
+  };
 
-  const int64_t end = file.I32(0);
+  ByteReader bytes;  // the file's bytes from the record being read on
+  if (!source.Show(0, 4, &bytes)) return read_failure();
+  const int64_t end = bytes.I32(0);
   size_t r = 10;
   size_t count = 0;
-  for (int64_t k = 0; r < file.size(); ++k) {
+  for (int64_t k = 0; r < source.size(); ++k) {
     // The start of a failure message, made only when one is needed.
     auto where = [&] { return source_path + " - string record " + std::to_string(k); };
-    if (!file.Has(r, 2)) {
+    if (!source.Has(r, 2)) {
       list.Close();
       return Status::Message(where() + ": the count runs past the end of the file");
     }
-    const int n = file.I16(r);
+    if (!source.Show(r, 2, &bytes)) return read_failure();
+    const int n = bytes.I16(0);
     if (n <= -2) {
       list.Close();
       return Status::Message(where() + ": the count " + std::to_string(n) + " is negative");
     }
     const size_t units = n > 0 ? static_cast<size_t>(n) : 0;
-    if (!file.Has(r + 2, 2 * units)) {
+    if (!source.Has(r + 2, 2 * units)) {
       list.Close();
       return Status::Message(where() + ": the text runs past the end of the file");
     }
+    if (!bytes.Has(2, 2 * units) && !source.Show(r, 2 + 2 * units, &bytes)) return read_failure();
     // The line is made in the list's own buffer: its text, then CR LF.
     char* line = list.Room(units + kTextSlack + 2);
     if (line == nullptr) return list_failure();
-    const size_t length = CopyUnitLowBytes(file, r + 2, units, line);
+    const size_t length = CopyUnitLowBytes(bytes, 2, units, line);
     line[length] = '\r';
     line[length + 1] = '\n';
     list.Advance(length + 2);
@@ -70,9 +77,9 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
 }
 
 Status ExtractStringDatabase(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                             std::string* list_path, LineList* lines) {
+                             std::string* list_path, LineList* lines, const WindowedRun& run) {
   LineList written;
-  Status status = WriteStringList(source_path, out_folder, data, list_path, nullptr, &written);
+  Status status = WriteStringList(source_path, out_folder, data, list_path, nullptr, &written, run);
   if (!status.ok()) return status;
   *lines = std::move(written);
   return Status::Ok();

@@ -22,6 +22,7 @@
 
 #include <string>
 
+#include "extract/source_window.h"
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"
 #include "platform/result.h"
@@ -33,19 +34,20 @@ std::string StringListPath(const std::string& source_path, const std::string& ou
 
 // Writes the string list of the database at source_path to
 // StringListPath(). The database is read whole into data, which keeps it;
-// with data nullptr it is mapped instead where the system allows it (see
-// source_bytes.h) and kept by nobody. list_path receives the list's path as soon as it is known;
+// with data nullptr it is read through a window instead (see
+// source_window.h) and kept by nobody. list_path receives the list's path as soon as it is known;
 // line_count, when given, the number of lines written; lines, when given,
 // has every line added as it is written (what reading the list back gives).
 Status WriteStringList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       std::string* list_path, size_t* line_count = nullptr, LineList* lines = nullptr);
+                       std::string* list_path, size_t* line_count = nullptr, LineList* lines = nullptr,
+                       const WindowedRun& run = WindowedRun());
 
 // The whole action: writes the list, then replaces lines with its lines (as
 // the window holds them). lines stays as it was when the list can't be
 // written. A list with no line is no failure here; the caller decides what
 // it means.
 Status ExtractStringDatabase(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                             std::string* list_path, LineList* lines);
+                             std::string* list_path, LineList* lines, const WindowedRun& run = WindowedRun());
 
 }  // namespace kestrin
 

@@ -16,7 +16,8 @@ struct FileCloser {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
+ReadResult OpenInputFile(const std::string& path, std::FILE** opened, size_t* size) {
+  *opened = nullptr;
   // A folder opens for reading on some systems and reports an absurd size;
   // it is no file to read.
   std::error_code ec;
@@ -33,9 +34,19 @@ ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
   if (end < 0) return ReadResult::kSeekFailed;
   // long is wider than size_t on some systems and narrower on others.
   if (static_cast<unsigned long long>(end) > SIZE_MAX) return ReadResult::kNoMemory;
-  size_t size = static_cast<size_t>(end);
-  if (!buffer->Allocate(size)) return ReadResult::kNoMemory;
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadResult::kReadFailed;
+  *size = static_cast<size_t>(end);
+  *opened = file.release();
+  return ReadResult::kOk;
+}
+
+ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
+  std::FILE* opened = nullptr;
+  size_t size = 0;
+  const ReadResult open = OpenInputFile(path, &opened, &size);
+  if (open != ReadResult::kOk) return open;
+  std::unique_ptr<std::FILE, FileCloser> file(opened);
+  if (!buffer->Allocate(size)) return ReadResult::kNoMemory;
   if (size > 0 && std::fread(buffer->data(), 1, size, file.get()) != size) return ReadResult::kReadFailed;
   return ReadResult::kOk;
 }

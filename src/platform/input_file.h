@@ -2,6 +2,8 @@
 #ifndef KESTRIN_PLATFORM_INPUT_FILE_H
 #define KESTRIN_PLATFORM_INPUT_FILE_H
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "platform/byte_buffer.h"
@@ -16,6 +18,11 @@ enum class ReadResult {
   kNoMemory,     // the buffer could not be allocated
   kReadFailed,   // the read failed or returned fewer bytes than the size
 };
+
+// Opens the file at path for reading, positioned at its start, and finds its
+// size: the steps of ReadWholeFile before it allocates and reads, with their
+// results. The caller closes *file (set only on kOk) with std::fclose.
+ReadResult OpenInputFile(const std::string& path, std::FILE** file, size_t* size);
 
 // Reads the file at path into buffer (its old content is released first).
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer);
