@@ -3,7 +3,7 @@
 //
 // A caller that keeps the file's bytes gives a buffer, and the file is read
 // whole into it, as LoadSourceFile does. A caller that keeps nothing gives
-// none: the file is then read through a window of a few MiB (see
+// none: the file is then read through a window of 256 KiB (see
 // file_window.h), so that neither a buffer of the file's size nor the
 // system's work of clearing its pages is needed. Files the window doesn't
 // take (no regular file, empty, larger than kMaxWindowed) are loaded whole as
@@ -36,10 +36,10 @@ namespace kestrin {
 // How an action reads a source that its caller keeps none of. Tests choose
 // tiny windows to have records cross from one window into the next.
 struct WindowedRun {
-  // Large enough that a piece of a container usually fits whole (its
-  // listing then reads it again from the window), small enough to cost
-  // little memory.
-  size_t window = size_t{2} << 20;
+  // Small enough that the bytes a read puts into the window are still in
+  // the processor's cache when they are converted (a 2 MiB window took about
+  // 10 % more processor time), large enough that a read costs little.
+  size_t window = size_t{256} << 10;
 };
 
 class SourceWindow {
