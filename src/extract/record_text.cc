@@ -30,28 +30,32 @@ size_t CopyZeroEndedTextOneByOne(const ByteReader& file, size_t at, size_t lengt
 size_t CopyUnitLowBytes(const ByteReader& file, size_t at, size_t n, char* line) {
   size_t u = 0;
 #if defined(__SSE2__)
-  // Sixteen units (32 bytes) at a time while the file holds all of them:
-  // their low bytes packed into one block, CR and LF replaced, the block
-  // stored whole; the line ends at the first zero byte among the units that
-  // belong to the record.
+  // Thirty-two units (64 bytes) at a time while the file holds all of them:
+  // their low bytes packed into two blocks, CR and LF replaced, both stored
+  // whole. The line ends at the first zero byte or at the record's end,
+  // whichever comes first: one mark for each, and the lowest mark wins, so a
+  // short record costs one pass without a branch on its bytes.
   const __m128i low = _mm_set1_epi16(0x00FF);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i mark = _mm_set1_epi8('?');
   const __m128i zero = _mm_setzero_si128();
-  while (u < n && file.Has(at + 2 * u, 32)) {
-    const uint8_t* units = file.data() + at + 2 * u;
+  auto pack_sixteen = [&](const uint8_t* units, char* out) {
     const __m128i first = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units)), low);
     const __m128i second = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 16)), low);
     __m128i bytes = _mm_packus_epi16(first, second);
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
     bytes = _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, mark));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + u), bytes);
-    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+  };
+  while (u < n && file.Has(at + 2 * u, 64)) {
+    const uint8_t* units = file.data() + at + 2 * u;
+    uint64_t ends = pack_sixteen(units, line + u) | (uint64_t{pack_sixteen(units + 32, line + u + 16)} << 16);
     const size_t left = n - u;
-    if (zeros != 0 && static_cast<size_t>(__builtin_ctz(zeros)) < left) return u + __builtin_ctz(zeros);
-    if (left <= 16) return n;
-    u += 16;
+    if (left < 32) ends |= uint64_t{1} << left;
+    if (ends != 0) return u + static_cast<size_t>(__builtin_ctzll(ends));
+    u += 32;
   }
 #endif
   return u + CopyUnitLowBytesOneByOne(file, at + 2 * u, n - u, line + u);
