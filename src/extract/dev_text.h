@@ -25,13 +25,19 @@
 
 namespace kestrin {
 
+// The window a container is read through when the caller keeps none of it:
+// a piece usually fits whole, so that its listing reads the piece again from
+// the window rather than from the file (with 256 KiB windows the run took
+// about 10 % more processor time).
+inline constexpr size_t kDevTextWindow = size_t{2} << 20;
+
 // Reads the container at source_path whole into data, which keeps it (with
 // data nullptr: reads it through a window, see source_window.h), and
 // writes each piece and its listing into out_folder. Stops at the first
 // failure (a record running past the end of the file is one); pieces before
 // stay complete.
 Status ExtractDevTexts(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       int* entry_count = nullptr, const WindowedRun& run = WindowedRun());
+                       int* entry_count = nullptr, const WindowedRun& run = WindowedRun{kDevTextWindow});
 
 }  // namespace kestrin
 
