@@ -1,18 +1,25 @@
 #include "construct/construct_run.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "construct/catalogue.h"
 #include "construct/field_columns.h"
 #include "construct/leading_columns.h"
 #include "construct/part_record.h"
+#include "construct/split_rows.h"
 #include "construct/split_table.h"
 #include "platform/block_writer.h"
 #include "platform/file_bytes.h"
 #include "platform/input_file.h"
+#include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 
@@ -39,18 +46,66 @@ Status WriteFixedSections(Catalogue* catalogue) {
   return Status::Ok();
 }
 
+// The lines and records of one chunk of rows, and where each line ends.
+struct RowChunk {
+  GrowingText text;
+  std::string records;
+  std::vector<size_t> line_ends;
+};
+// Kept for the whole run, so that their memory is had once.
+using RowChunks = std::array<RowChunk, kChunkSlots>;
+
+// Formats chunks of one split's rows into lines and records. Built on the
+// thread that uses it: the column texts are that thread's own.
+class ChunkFormatter {
+ public:
+  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, const LineList* strings)
+      : split_(split), rows_(rows), leading_(LeadingLineFields(split)), columns_(split.fields) {
+    context_.strings = strings;
+  }
+
+  void Format(size_t chunk, RowChunk* out) {
+    const uint64_t first = rows_.ChunkStart(chunk);
+    const uint64_t end = rows_.ChunkEnd(chunk);
+    out->text.size = 0;
+    out->records.resize(static_cast<size_t>(end - first) * PartRecord::kSize);
+    out->line_ends.clear();
+    BlockWriter text(&out->text);
+    char* record_at = out->records.data();
+    for (uint64_t r = first; r < end; ++r) {
+      context_.row = rows_.Row(r);
+      const auto record = PartRecord::ForRow(r, context_.row, split_.record_values).Encode();
+      std::memcpy(record_at, record.data(), record.size());
+      record_at += record.size();
+      leading_.Write(context_, r, &text);
+      columns_.Write(context_, r, &text);
+      text.Append("\r\n");
+      out->line_ends.push_back(text.held());
+    }
+    text.Finish();
+  }
+
+ private:
+  const SplitInfo& split_;
+  SplitRows rows_;
+  FieldColumns leading_;
+  FieldColumns columns_;
+  RowContext context_;
+};
+
 // One split: its text file and its record file, one line and one record
-// per row. Files written before a failure keep what reached them.
+// per row. Files written before a failure keep what reached them: a refused
+// catalogue entry leaves the records up to its row and the lines before it.
 Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std::string& source_folder,
-                      Catalogue* catalogue, FileBytes* split_bytes) {
+                      Catalogue* catalogue, FileBytes* split_bytes, RowChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
 
   const std::string source_path = source_folder + Formatted("%02d.d", split.number);
-  status = split_bytes->Load(source_path);
+  // Read from front to back: the pages of rows written are let go.
+  status = split_bytes->Load(source_path, MappedFile::Reading::kInPassing);
   if (!status.ok()) return status;
-  const ByteReader data = split_bytes->reader();
 
   const std::string text_path = job.out_folder + split.text_file_name;
   const std::string record_path = job.out_folder + job.result_name_base + Formatted(".p%d", split.number);
@@ -61,49 +116,46 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
     text.Close();
     return Status::Message(record_path + kFileCreationError);
   }
-  // Set up before the rows, so that a stop hands on the rows written.
-  BlockWriter text_out(&text);
-  BlockWriter record_out(&records);
-  auto stop = [&](Status failure) {
-    text_out.Finish();
-    record_out.Finish();
-    text.Close();
-    records.Close();
-    return failure;
-  };
 
+  const SplitRows rows(split_bytes->reader(), row_length);
+
+  // The names enter the catalogue here, row by row in order, before the
+  // row's line is written.
   RowContext context;
   context.strings = job.strings;
   context.catalogue = catalogue;
   context.section = Formatted("name%d", split.number);
+  FieldColumns names(split.fields);
 
-  // Rows are whole runs of row_length words; what follows the last one is
-  // ignored. A row length of 0 or below gives no rows.
-  const uint64_t row_bytes = row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0;
-  const uint64_t rows = row_bytes > 0 ? (data.size() / 2) / static_cast<uint64_t>(row_length) : 0;
-  FieldColumns leading(LeadingLineFields(split));
-  FieldColumns columns(split.fields);
-  for (uint64_t r = 0; r < rows; ++r) {
-    // The row reaches to the end of the data, so fields past a short row
-    // come from the next row, and past the data read as zero.
-    context.row = data.From(static_cast<size_t>(r * row_bytes));
-    const auto record = PartRecord::ForRow(r, context.row, split.record_values).Encode();
-    record_out.Append(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
-    if (!record_out.ok()) return stop(Status::Message(record_path + kResultWriteError));
-
-    // The leading columns have no catalogued names.
-    status = columns.EnterNames(context, r);
-    if (!status.ok()) return stop(status);
-    leading.Write(context, r, &text_out);
-    columns.Write(context, r, &text_out);
-    text_out.Append("\r\n");
-    if (!text_out.ok()) return stop(Status::Message(text_path + kResultWriteError));
-  }
-  if (!text_out.Finish()) return stop(Status::Message(text_path + kResultWriteError));
-  if (!record_out.Finish()) return stop(Status::Message(record_path + kResultWriteError));
-
+  ChunkWork work;
+  work.chunks = rows.chunks();
+  work.threads = job.threads;
+  work.make_maker = [&]() -> ChunkMaker {
+    auto formatter = std::make_shared<ChunkFormatter>(split, rows, job.strings);
+    return [formatter, slots](size_t chunk, size_t slot) { formatter->Format(chunk, &(*slots)[slot]); };
+  };
+  work.hand_on = [&](size_t chunk, size_t slot) -> Status {
+    const RowChunk& made = (*slots)[slot];
+    const uint64_t first = rows.ChunkStart(chunk);
+    for (size_t i = 0; i < made.line_ends.size(); ++i) {
+      context.row = rows.Row(first + i);
+      Status entered = names.EnterNames(context, first + i);
+      if (!entered.ok()) {
+        text.Write(made.text.bytes.get(), i > 0 ? made.line_ends[i - 1] : 0);
+        records.Write(made.records.data(), (i + 1) * PartRecord::kSize);
+        return entered;
+      }
+    }
+    if (!text.Write(made.text.view())) return Status::Message(text_path + kResultWriteError);
+    if (!records.Write(made.records)) return Status::Message(record_path + kResultWriteError);
+    // Later chunks read from their first row on.
+    split_bytes->Forget(rows.Start(rows.ChunkEnd(chunk)));
+    return Status::Ok();
+  };
+  status = RunOrderedChunks(work);
   const bool text_closed = text.Close();
   const bool records_closed = records.Close();
+  if (!status.ok()) return status;
   split_bytes->Release();
   if (!text_closed) return Status::Message(text_path + kResultWriteError);
   if (!records_closed) return Status::Message(record_path + kResultWriteError);
@@ -121,8 +173,9 @@ Status Run(const ConstructJob& job, ByteBuffer* split_data) {
   if (status.ok()) status = catalogue.Flush();
   const std::string source_folder = ExtractFilePath(job.base_split_path);
   FileBytes split_bytes;
+  RowChunks slots;
   for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_bytes);
+    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_bytes, &slots);
     if (status.ok()) status = catalogue.Flush();
   }
   split_data->Release();

@@ -19,6 +19,9 @@ struct ConstructJob {
   std::string result_name_base;  // base name of the catalogue and record files
   RowLengthLookup row_lengths;
   const LineList* strings = nullptr;  // the string list, line k = string k
+  // 2: a split's rows are formatted in chunks on two threads and written in
+  // order; 1: all on the caller's thread. The files are the same either way.
+  int threads = 2;
 };
 
 // Runs the whole construct. Stops at the first failure: the splits before

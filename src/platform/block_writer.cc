@@ -1,5 +1,7 @@
 #include "platform/block_writer.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -23,6 +25,14 @@ BlockWriter::BlockWriter(std::string* text) : text_(text), block_(new char[kText
   end_ = at_ + size_;
 }
 
+BlockWriter::BlockWriter(GrowingText* text) : growing_(text), block_(std::move(text->bytes)), size_(text->capacity) {
+  if (!block_) size_ = 0;
+  at_ = block_.get() + (block_ ? std::min(text->size, size_) : 0);
+  end_ = block_.get() + size_;
+  text->capacity = 0;
+  text->size = 0;
+}
+
 bool BlockWriter::HandOn() {
   const size_t used = static_cast<size_t>(at_ - block_.get());
   at_ = block_.get();
@@ -36,6 +46,18 @@ bool BlockWriter::HandOn() {
 }
 
 char* BlockWriter::MakeRoom(size_t n) {
+  if (growing_ != nullptr) {
+    // The block is the text: a larger one takes over what it holds.
+    const size_t used = held();
+    const size_t size = std::max({size_t{64} << 10, 2 * size_, used + n});
+    std::unique_ptr<char[]> larger(new char[size]);
+    if (used > 0) std::memcpy(larger.get(), block_.get(), used);
+    block_ = std::move(larger);
+    size_ = size;
+    at_ = block_.get() + used;
+    end_ = block_.get() + size_;
+    return at_;
+  }
   HandOn();
   if (n > size_) {
     // A text longer than a block (never in practice: rows are far shorter).
@@ -50,6 +72,17 @@ char* BlockWriter::MakeRoom(size_t n) {
   return at_;
 }
 
-bool BlockWriter::Finish() { return HandOn(); }
+bool BlockWriter::Finish() {
+  if (growing_ != nullptr) {
+    if (!block_) return true;  // nothing was written, or handed back already
+    growing_->size = held();
+    growing_->capacity = size_;
+    growing_->bytes = std::move(block_);
+    at_ = end_ = nullptr;
+    size_ = 0;
+    return true;
+  }
+  return HandOn();
+}
 
 }  // namespace kestrin

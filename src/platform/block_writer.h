@@ -25,11 +25,25 @@
 
 namespace kestrin {
 
+// Text kept in memory where it was written: a BlockWriter over it writes
+// into its bytes and makes them larger as needed, so the text is never
+// copied on its way in. Reused, it keeps its bytes for the next text.
+struct GrowingText {
+  std::unique_ptr<char[]> bytes;
+  size_t capacity = 0;
+  size_t size = 0;
+
+  std::string_view view() const { return std::string_view(bytes.get(), size); }
+};
+
 class BlockWriter {
  public:
   // The block is allocated here (std::bad_alloc when it can't be had).
   explicit BlockWriter(OutputFile* file);
   explicit BlockWriter(std::string* text);
+  // Writes after text's bytes; Finish() hands the bytes back, with their
+  // new size, and ends the writing. text holds nothing meanwhile.
+  explicit BlockWriter(GrowingText* text);
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
@@ -43,6 +57,9 @@ class BlockWriter {
   }
 
   bool ok() const { return !failed_; }
+  // Bytes written into the block and not yet handed on (over a GrowingText:
+  // its size so far).
+  size_t held() const { return static_cast<size_t>(at_ - block_.get()); }
   // Hands on what the block holds; false when anything written was lost.
   bool Finish();
 
@@ -52,6 +69,7 @@ class BlockWriter {
 
   OutputFile* file_ = nullptr;
   std::string* text_ = nullptr;
+  GrowingText* growing_ = nullptr;
   std::unique_ptr<char[]> block_;
   size_t size_ = 0;
   char* at_ = nullptr;

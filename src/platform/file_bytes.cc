@@ -4,9 +4,9 @@
 
 namespace kestrin {
 
-Status FileBytes::Load(const std::string& path) {
+Status FileBytes::Load(const std::string& path, MappedFile::Reading reading) {
   Release();
-  if (map_.Map(path)) {
+  if (map_.Map(path, reading)) {
     bytes_ = map_.reader();
     return Status::Ok();
   }

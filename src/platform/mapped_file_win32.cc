@@ -4,14 +4,17 @@
 
 namespace kestrin {
 
-bool MappedFile::Map(const std::string&) {
+bool MappedFile::Map(const std::string&, Reading) {
   Unmap();
   return false;
 }
 
+void MappedFile::Forget(size_t) {}
+
 void MappedFile::Unmap() {
   data_ = nullptr;
   size_ = 0;
+  forgotten_ = 0;
 }
 
 }  // namespace kestrin

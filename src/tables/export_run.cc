@@ -1,5 +1,6 @@
 #include "tables/export_run.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,11 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "construct/split_rows.h"
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/file_bytes.h"
 #include "platform/input_file.h"
+#include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "tables/table_writer.h"
@@ -22,7 +25,10 @@ namespace kestrin {
 
 namespace {
 
-Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* split_bytes) {
+// The text of one chunk of a table's rows.
+using TableChunks = std::array<GrowingText, kChunkSlots>;
+
+Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* split_bytes, TableChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
@@ -30,9 +36,11 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* spli
   char name[16];
   std::snprintf(name, sizeof name, "%02d.d", split.number);
   const std::string source_path = job.splits_folder + name;
-  status = split_bytes->Load(source_path);
+  // Read from front to back: the pages of rows written are let go.
+  status = split_bytes->Load(source_path, MappedFile::Reading::kInPassing);
   if (!status.ok()) return status;
-  const ByteReader data = split_bytes->reader();
+  // Rows as the construct run reads them.
+  const SplitRows rows(split_bytes->reader(), row_length);
 
   const std::string path = job.out_folder + TableFileName(split, job.format);
   OutputFile file;
@@ -40,28 +48,46 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* spli
   const Status write_error = Status::Message(path + kResultWriteError);
 
   std::unique_ptr<TableWriter> writer = MakeTableWriter(job.format, TableFields(split));
-  BlockWriter out(&file);
   std::string text;
   writer->AppendHead(split, row_length, &text);
-  out.Append(text);
+  if (!file.Write(text)) return write_error;
 
-  // Rows as the construct run reads them: whole runs of row_length words,
-  // each reaching to the end of the data (fields past a short row come from
-  // the next row, past the data they read as zero).
-  RowView view;
-  view.strings = job.strings;
-  const uint64_t row_bytes = row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0;
-  const uint64_t rows = row_bytes > 0 ? (data.size() / 2) / static_cast<uint64_t>(row_length) : 0;
-  for (uint64_t r = 0; r < rows; ++r) {
-    view.row = data.From(static_cast<size_t>(r * row_bytes));
-    view.number = r;
-    writer->WriteRow(view, &out);
-    if (!out.ok()) return write_error;
-  }
+  // Chunks of rows written into text by a writer of each thread's own (the
+  // column texts are per thread), handed to the file in order.
+  ChunkWork work;
+  work.chunks = rows.chunks();
+  work.threads = job.threads;
+  work.make_maker = [&]() -> ChunkMaker {
+    std::shared_ptr<TableWriter> chunk_writer = MakeTableWriter(job.format, TableFields(split));
+    return [chunk_writer, &rows, slots, strings = job.strings](size_t chunk, size_t slot) {
+      GrowingText* made = &(*slots)[slot];
+      made->size = 0;
+      BlockWriter out(made);
+      RowView view;
+      view.strings = strings;
+      const uint64_t first = rows.ChunkStart(chunk);
+      const uint64_t end = rows.ChunkEnd(chunk);
+      chunk_writer->ContinueAfter(first);
+      for (uint64_t r = first; r < end; ++r) {
+        view.row = rows.Row(r);
+        view.number = r;
+        chunk_writer->WriteRow(view, &out);
+      }
+      out.Finish();
+    };
+  };
+  work.hand_on = [&](size_t chunk, size_t slot) -> Status {
+    if (!file.Write((*slots)[slot].view())) return write_error;
+    split_bytes->Forget(rows.Start(rows.ChunkEnd(chunk)));
+    return Status::Ok();
+  };
+  status = RunOrderedChunks(work);
+  if (!status.ok()) return status;
+
   text.clear();
+  writer->ContinueAfter(rows.count);
   writer->AppendTail(&text);
-  out.Append(text);
-  if (!out.Finish()) return write_error;
+  if (!file.Write(text)) return write_error;
   if (!file.Close()) return write_error;
   split_bytes->Release();
   return Status::Ok();
@@ -81,8 +107,9 @@ Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
   FileBytes split_bytes;
   try {
+    TableChunks slots;
     for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-      status = ExportSplit(job, kSplitTable[i], &split_bytes);
+      status = ExportSplit(job, kSplitTable[i], &split_bytes, &slots);
     }
   } catch (const std::bad_alloc&) {
     status = Status::OutOfMemory();

@@ -21,6 +21,10 @@ struct ExportJob {
   TableFormat format = TableFormat::kCsv;
   RowLengthLookup row_lengths;
   const LineList* strings = nullptr;  // the string list, line k = string k
+  // 2: a table's rows are written in chunks on two threads and handed to
+  // the file in order; 1: all on the caller's thread. The files are the
+  // same either way.
+  int threads = 2;
 };
 
 // The folder of the splits that path names: path itself when it is a

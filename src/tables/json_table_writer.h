@@ -42,6 +42,8 @@ class JsonTableWriter : public TableWriter {
   void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
   void WriteRow(const RowView& view, BlockWriter* out) override;
   void AppendTail(std::string* out) override;
+  // Rows after the first are set apart from the one before by a comma.
+  void ContinueAfter(uint64_t rows) override { any_row_ = rows > 0; }
 
  private:
   // How a field's value is written.

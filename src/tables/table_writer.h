@@ -25,6 +25,10 @@ class TableWriter {
   virtual void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) = 0;
   virtual void WriteRow(const RowView& view, BlockWriter* out) = 0;
   virtual void AppendTail(std::string* out) = 0;
+  // The next row written (or the tail, after the last row) comes after
+  // `rows` rows that another writer of the same table wrote: a table's rows
+  // may be written in chunks by one writer per thread.
+  virtual void ContinueAfter(uint64_t rows) { (void)rows; }
 
   // The row's text appended to a string.
   void AppendRow(const RowView& view, std::string* out);

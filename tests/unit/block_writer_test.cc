@@ -60,6 +60,38 @@ TEST(BlockWriterTest, EveryByteReachesAFileOrAString) {
   EXPECT_EQ(text, expected);
 }
 
+TEST(BlockWriterTest, AGrowingTextTakesEveryByteInPlaceAndIsReused) {
+  GrowingText text;
+  {
+    BlockWriter out(&text);
+    EXPECT_EQ(out.held(), 0u);
+    const std::string expected = WritePieces(&out);
+    EXPECT_EQ(out.held(), expected.size()) << "the whole text so far";
+    EXPECT_TRUE(out.Finish());
+    EXPECT_EQ(text.view(), expected);
+    EXPECT_TRUE(out.Finish()) << "handed back already";
+    EXPECT_EQ(text.view(), expected);
+  }
+  const size_t capacity = text.capacity;
+  const char* bytes = text.bytes.get();
+  {
+    // Written after what it holds, in the same bytes while they suffice.
+    text.size = 3;
+    BlockWriter out(&text);
+    out.Append("tail");
+    EXPECT_TRUE(out.Finish());
+    EXPECT_EQ(text.view(), "abctail");
+    EXPECT_EQ(text.capacity, capacity);
+    EXPECT_EQ(text.bytes.get(), bytes);
+  }
+  {
+    GrowingText empty;
+    BlockWriter out(&empty);
+    EXPECT_TRUE(out.Finish());
+    EXPECT_EQ(empty.size, 0u);
+  }
+}
+
 TEST(BlockWriterTest, ARefusedBlockTurnsItFalseForGood) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   {

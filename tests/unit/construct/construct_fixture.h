@@ -97,6 +97,7 @@ class ConstructFolder {
       return Status::Ok();
     };
     job.strings = &strings;
+    job.threads = threads;
     return RunConstruct(job, &split_data);
   }
 
@@ -114,6 +115,7 @@ class ConstructFolder {
   std::map<int, int32_t> lengths;
   std::map<int, std::string> bad_lengths;  // row lengths that aren't integers
   std::set<int> missing;  // splits not written at all
+  int threads = 2;        // as ConstructJob::threads
   LineList strings;
   ByteBuffer split_data;
 

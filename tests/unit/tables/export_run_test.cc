@@ -66,6 +66,7 @@ class ExportRunTest : public ::testing::Test {
     job.format = format;
     job.row_lengths = Lengths();
     job.strings = &strings;
+    job.threads = threads;
     return RunExport(job, &data);
   }
 
@@ -97,6 +98,7 @@ class ExportRunTest : public ::testing::Test {
   std::set<int> missing;
   LineList strings;
   ByteBuffer data;
+  int threads = 2;  // as ExportJob::threads
 };
 
 TEST_F(ExportRunTest, OneFilePerCategoryWithOneLinePerWholeRow) {
@@ -210,6 +212,43 @@ TEST_F(ExportRunTest, ATableThatCantBeCreatedIsNamed) {
   EXPECT_EQ(status.message(), out + "_bcontr.csv - File Creation Error");
   EXPECT_EQ(CsvLines("_bkit.csv").size(), 1u) << "the table before is complete";
   EXPECT_FALSE(testing::FileExists(out + "_chassis.csv"));
+}
+
+// Rows are written in chunks, on two threads or one: tables of many rows
+// (chunk edges, rows left over, a JSON row list continued by the other
+// thread's writer) are the same either way, and valid JSON.
+TEST_F(ExportRunTest, OneAndTwoThreadsWriteTheSameTables) {
+  const size_t counts[] = {0, 1, 1024, 1025, 2500};
+  uint32_t seed = 99;
+  size_t k = 0;
+  for (auto& [n, bytes] : splits) {
+    lengths[n] = 40;
+    bytes.resize(counts[k++ % 5] * 80 + 7);
+    for (auto& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  }
+  for (int i = 0; i < 65536; ++i) strings.Add(i % 3 == 0 ? "" : "Part \"" + std::to_string(i) + "\", ");
+  for (TableFormat format : {TableFormat::kCsv, TableFormat::kJson}) {
+    std::map<int, std::map<std::string, std::string>> tables;
+    for (int t : {1, 2}) {
+      fs::remove_all(out);
+      fs::create_directories(out);
+      threads = t;
+      ASSERT_TRUE(Export(format).ok());
+      for (const auto& entry : fs::directory_iterator(out)) {
+        tables[t][entry.path().filename().string()] = ReadFile(entry.path().string());
+      }
+    }
+    ASSERT_EQ(tables[1].size(), kSplitCount);
+    EXPECT_TRUE(tables[1] == tables[2]) << "the same tables on one thread and on two";
+    if (format != TableFormat::kJson) continue;
+    size_t rows = 0;
+    for (const auto& [name, text] : tables[2]) {
+      const auto doc = nlohmann::json::parse(text, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << name;
+      rows += doc["rows"].size();
+    }
+    EXPECT_GT(rows, size_t{20000});
+  }
 }
 
 }  // namespace
