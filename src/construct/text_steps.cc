@@ -55,12 +55,58 @@ int64_t ValueAt(const uint8_t* row, const TextStep& step) {
 
 }  // namespace
 
+const char* TextSteps::SharedTable(std::vector<char> slots) {
+  for (const auto& table : tables_) {
+    if (*table == slots) return table->data();
+  }
+  tables_.push_back(std::make_shared<const std::vector<char>>(std::move(slots)));
+  return tables_.back()->data();
+}
+
+bool TextSteps::TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail) {
+  if (step->op == TextStep::Op::kTable) {
+    size_t longest = 0;
+    for (size_t v = 0; v < 256; ++v) {
+      longest = std::max(longest, static_cast<size_t>(static_cast<uint8_t>(step->table[v * step->stride + step->stride - 1])));
+    }
+    const size_t size = lead.size() + longest + trail.size();
+    // Slots of 8, 16 or 32 bytes, the last one the length.
+    const size_t stride = size < 8 ? 8 : size < 16 ? 16 : size < 32 ? 32 : 0;
+    if (stride == 0 || stride > step->stride) return false;
+    if (stride == step->stride && lead.empty() && trail.empty()) return true;
+    std::vector<char> slots(256 * stride, ' ');
+    for (size_t v = 0; v < 256; ++v) {
+      const char* from = step->table + v * step->stride;
+      const size_t n = static_cast<uint8_t>(from[step->stride - 1]);
+      char* slot = slots.data() + v * stride;
+      std::copy(lead.begin(), lead.end(), slot);
+      std::copy(from, from + n, slot + lead.size());
+      std::copy(trail.begin(), trail.end(), slot + lead.size() + n);
+      slot[stride - 1] = static_cast<char>(lead.size() + n + trail.size());
+    }
+    step->table = SharedTable(std::move(slots));
+    step->stride = static_cast<uint32_t>(stride);
+    step->room = stride;
+    return true;
+  }
+  if (step->op == TextStep::Op::kHexWord && !(lead.empty() && trail.empty())) {
+    const size_t size = lead.size() + step->pattern_size + trail.size();
+    if (size > sizeof step->pattern) return false;
+    char pattern[sizeof step->pattern] = {};
+    std::copy(lead.begin(), lead.end(), pattern);
+    std::copy(step->pattern, step->pattern + step->pattern_size, pattern + lead.size());
+    std::copy(trail.begin(), trail.end(), pattern + lead.size() + step->pattern_size);
+    std::copy(pattern, pattern + sizeof pattern, step->pattern);
+    step->digits_at = static_cast<uint8_t>(step->digits_at + lead.size());
+    step->pattern_size = static_cast<uint8_t>(size);
+    return true;
+  }
+  return false;
+}
+
 void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, std::string_view trail) {
   steps_.push_back(column.Step(line));
-  const TextStep& step = steps_.back();
-  if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
-    reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
-  }
+  TextStep& step = steps_.back();
   auto literal = [](std::string_view text) {
     std::string block(text);
     if (block.size() < kLiteralBlock) block.resize(kLiteralBlock, '\0');
@@ -68,15 +114,25 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   };
   leads_.push_back(literal(lead));
   trails_.push_back(literal(trail));
-  any_literal_ = any_literal_ || !lead.empty() || !trail.empty();
+  // The room of the checked way: the column's own text between the literals.
+  size_t checked = step.room;
+  if (!lead.empty()) checked += std::max(lead.size(), kLiteralBlock);
+  if (!trail.empty()) checked += std::max(trail.size(), kLiteralBlock);
+  const bool taken = TakeLiterals(&step, lead, trail);
+  step.lead = !taken && !lead.empty();
+  step.trail = !taken && !trail.empty();
+  size_t direct = step.room;
+  if (step.lead) direct += std::max(lead.size(), kLiteralBlock);
+  if (step.trail) direct += std::max(trail.size(), kLiteralBlock);
+  rooms_.push_back(std::max(checked, direct));
+  if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
+    reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
+  }
 }
 
 size_t TextSteps::Room(size_t first, size_t last) const {
   size_t room = 0;
-  for (size_t i = first; i < last; ++i) {
-    room += steps_[i].room;
-    if (any_literal_) room += std::max(leads_[i].size, kLiteralBlock) + std::max(trails_[i].size, kLiteralBlock);
-  }
+  for (size_t i = first; i < last; ++i) room += rooms_[i];
   return room;
 }
 
@@ -92,9 +148,10 @@ char* TextSteps::PutLiteral(const Literal& literal, char* p) {
 char* TextSteps::WriteChecked(const RowView& view, size_t first, size_t last, char* p) const {
   for (size_t i = first; i < last; ++i) {
     const TextStep& step = steps_[i];
-    if (any_literal_) p = PutLiteral(leads_[i], p);
+    // The literals as given, whether or not the direct step carries them.
+    if (leads_[i].size > 0) p = PutLiteral(leads_[i], p);
     p = step.line ? step.text->WriteLine(view, p) : step.text->WriteValue(view, p);
-    if (any_literal_) p = PutLiteral(trails_[i], p);
+    if (trails_[i].size > 0) p = PutLiteral(trails_[i], p);
   }
   return p;
 }
@@ -105,12 +162,14 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
   const uint8_t* row = view.row.data();
   for (size_t i = first; i < last; ++i) {
     const TextStep& step = steps_[i];
-    if (any_literal_) p = PutLiteral(leads_[i], p);
+    if (step.lead) p = PutLiteral(leads_[i], p);
     switch (step.op) {
       case TextStep::Op::kTable: {
         const char* slot = step.table + size_t{row[step.offset]} * step.stride;
         // A whole slot: room for it is part of the step's room.
-        if (step.stride == 16) {
+        if (step.stride == 8) {
+          std::memcpy(p, slot, 8);
+        } else if (step.stride == 16) {
           std::memcpy(p, slot, 16);
         } else if (step.stride == 32) {
           std::memcpy(p, slot, 32);
@@ -147,7 +206,7 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
         p = step.line ? step.text->WriteLine(view, p) : step.text->WriteValue(view, p);
         break;
     }
-    if (any_literal_) p = PutLiteral(trails_[i], p);
+    if (step.trail) p = PutLiteral(trails_[i], p);
   }
   return p;
 }

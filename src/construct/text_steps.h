@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ struct TextStep {
   int64_t bias = 0;
   const ColumnText* text = nullptr;  // every step: the column it writes
   bool line = true;                  // the line's text, else the bare value text
+  bool lead = false;                 // a literal goes before the text (else the text holds it)
+  bool trail = false;                // a literal goes after it (likewise)
   size_t room = 0;                   // most bytes the text needs at p (its own room)
 };
 
@@ -79,10 +82,22 @@ class TextSteps {
   static char* PutLiteral(const Literal& literal, char* p);
   char* WriteChecked(const RowView& view, size_t first, size_t last, char* p) const;
 
+  // Makes a table step carry its literals in its slots (and in the
+  // narrowest slots that hold them), and a word pattern likewise, where
+  // they fit: then the step writes its whole text as one block. Returns
+  // whether the literals were taken in.
+  bool TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail);
+  // The slots of a table of this stride, shared with an equal one made
+  // before.
+  const char* SharedTable(std::vector<char> slots);
+
   std::vector<TextStep> steps_;
   std::vector<Literal> leads_;
   std::vector<Literal> trails_;
-  bool any_literal_ = false;
+  std::vector<size_t> rooms_;  // per step: the room of either way of writing it
+  // Tables made by TakeLiterals; shared so that copies of the steps keep
+  // pointing at live slots.
+  std::vector<std::shared_ptr<const std::vector<char>>> tables_;
   size_t reach_ = 0;  // bytes from the row's start the fast steps read
 };
 
