@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "construct/decimal_digits.h"
+
 namespace kestrin {
 
 namespace {
@@ -20,21 +22,6 @@ constexpr size_t kBlock = 16;
 constexpr size_t kDigitsBlock = 32;  // room for the digits of any integer, at most 20
 constexpr size_t kSlack = 2 * kBlock + kDigitsBlock;
 
-// The two digits of 0 to 99.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// How many decimal digits v has (at least one).
-size_t DecimalCount(uint64_t v) {
-  size_t count = 1;
-  for (; v >= 10000; v /= 10000) count += 4;
-  if (v >= 1000) return count + 3;
-  if (v >= 100) return count + 2;
-  return v >= 10 ? count + 1 : count;
-}
-
 // How many hexadecimal digits v has (at least one).
 size_t HexCount(uint64_t v) {
   size_t count = 1;
@@ -42,22 +29,7 @@ size_t HexCount(uint64_t v) {
   return count;
 }
 
-// The count lowest decimal digits of v, written backwards so that they end
-// at end (zeros where v has fewer).
-void PutDecimal(uint64_t v, size_t count, char* end) {
-  char* p = end;
-  char* const begin = end - count;
-  while (p - begin >= 2) {
-    const size_t pair = 2 * static_cast<size_t>(v % 100);
-    v /= 100;
-    p -= 2;
-    p[0] = kPairs[pair];
-    p[1] = kPairs[pair + 1];
-  }
-  if (p > begin) *--p = static_cast<char>('0' + v % 10);
-}
-
-// The same in base 16, upper case.
+// The hexadecimal digits of v, upper case, written backwards likewise.
 void PutHex(uint64_t v, size_t count, char* end) {
   for (char* p = end; count > 0; --count, v >>= 4) *--p = "0123456789ABCDEF"[v & 0xF];
 }

@@ -6,6 +6,7 @@
 
 #include "construct/column_format.h"
 #include "construct/column_text.h"
+#include "construct/decimal_digits.h"
 
 namespace kestrin {
 
@@ -51,6 +52,58 @@ int64_t ValueAt(const uint8_t* row, const TextStep& step) {
       break;
   }
   return 0;
+}
+
+uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+// A bare fixed-point or decimal number where the step's format has nothing
+// but its conversion: what the format writes, without a call to it.
+void MakePlain(TextStep* step) {
+  if (step->op != TextStep::Op::kFixed && step->op != TextStep::Op::kInteger) return;
+  const PrintFormat& parts = step->format->parts();
+  if (!parts.prefix.empty() || !parts.suffix.empty() || parts.width != 0 || parts.left || parts.zero) return;
+  if (step->op == TextStep::Op::kFixed && parts.conversion == 'f' && parts.precision >= 1 && parts.precision <= 18) {
+    step->op = TextStep::Op::kPlainFixed;
+    step->decimals = static_cast<uint8_t>(parts.precision);
+    step->unit = decimal_digits::kPowers[parts.precision];
+  } else if (step->op == TextStep::Op::kInteger && parts.conversion == 'd' && parts.precision < 0) {
+    step->op = TextStep::Op::kPlainDecimal;
+    step->long_long = parts.long_long;
+  }
+}
+
+// The decimal digits of m, led by a minus sign when negative.
+char* PutSignedDecimal(bool negative, uint64_t m, char* p) {
+  *p = '-';
+  p += negative ? 1 : 0;
+  const size_t count = DecimalCount(m);
+  PutDecimal(m, count, p + count);
+  return p + count;
+}
+
+// units / 10^decimals with exactly `decimals` digits after the point.
+char* PutFixed(const TextStep& step, int64_t units, char* p) {
+  const uint64_t m = Magnitude(units);
+  uint64_t whole;
+  // The usual units divided by constants, which compile to multiplications.
+  switch (step.decimals) {
+    case 1:
+      whole = m / 10;
+      break;
+    case 2:
+      whole = m / 100;
+      break;
+    case 3:
+      whole = m / 1000;
+      break;
+    default:
+      whole = m / step.unit;
+      break;
+  }
+  p = PutSignedDecimal(units < 0, whole, p);
+  *p = '.';
+  PutDecimal(m - whole * step.unit, step.decimals, p + 1 + step.decimals);
+  return p + 1 + step.decimals;
 }
 
 }  // namespace
@@ -118,6 +171,7 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   size_t checked = step.room;
   if (!lead.empty()) checked += std::max(lead.size(), kLiteralBlock);
   if (!trail.empty()) checked += std::max(trail.size(), kLiteralBlock);
+  MakePlain(&step);
   const bool taken = TakeLiterals(&step, lead, trail);
   step.lead = !taken && !lead.empty();
   step.trail = !taken && !trail.empty();
@@ -205,6 +259,15 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
       case TextStep::Op::kColumn:
         p = step.line ? step.text->WriteLine(view, p) : step.text->WriteValue(view, p);
         break;
+      case TextStep::Op::kPlainFixed:
+        p = PutFixed(step, ValueAt(row, step) - step.bias, p);
+        break;
+      case TextStep::Op::kPlainDecimal: {
+        const int64_t value = ValueAt(row, step);
+        const int64_t v = step.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
+        p = PutSignedDecimal(v < 0, Magnitude(v), p);
+        break;
+      }
     }
     if (step.trail) p = PutLiteral(trails_[i], p);
   }

@@ -39,6 +39,10 @@ struct TextStep {
     kFixed,      // the int32 at offset less bias through format's fixed point
     kInteger,    // the byte, word or int32 at offset through format
     kColumn,     // the ColumnText's own writing
+    // Bare numbers (a format of one conversion, no width, flags or literal
+    // text), written here without the format's padding and literals:
+    kPlainFixed,    // the int32 at offset less bias as a fixed-point number with `decimals`
+    kPlainDecimal,  // the byte, word or int32 at offset in decimal (an int unless long_long)
   };
   Op op = Op::kColumn;
   Width width = Width::kNone;  // kInteger: of the field
@@ -50,6 +54,9 @@ struct TextStep {
   uint8_t pattern_size = 0;
   const ColumnFormat* format = nullptr;
   int64_t bias = 0;
+  uint8_t decimals = 0;    // kPlainFixed: digits after the point (1 to 18)
+  uint64_t unit = 1;       // kPlainFixed: 10^decimals
+  bool long_long = false;  // kPlainDecimal: the value is a long long, else an int
   const ColumnText* text = nullptr;  // every step: the column it writes
   bool line = true;                  // the line's text, else the bare value text
   bool lead = false;                 // a literal goes before the text (else the text holds it)
