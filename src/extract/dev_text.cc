@@ -12,13 +12,21 @@ namespace kestrin {
 namespace {
 
 // Writes the piece's bytes to out_folder + "%02d.d" of i, one window of them
-// at a time.
-Status WritePiece(SourceWindow& source, const Piece& piece, int i, const std::string& out_folder) {
+// at a time. A piece that the window holds is asked for whole, so that its
+// listing finds it there still.
+Status WritePiece(SourceWindow& source, const Piece& piece, int i, const std::string& out_folder, size_t window) {
   const std::string path = out_folder + PieceFileName(i);
   OutputFile out;
   if (!out.Create(path)) return Status::Message(path + kFileCreationError);
   bool ok = true;
   size_t done = 0;
+  if (piece.length <= window && source.Has(piece.offset, piece.length)) {
+    ByteReader whole;
+    if (!source.Show(piece.offset, piece.length, &whole)) {
+      out.Close();
+      return source.Failure();
+    }
+  }
   while (done < piece.length) {
     ByteReader bytes;
     if (!source.Show(size_t{piece.offset} + done, 1, &bytes)) {
@@ -115,7 +123,7 @@ Status ExtractDevTexts(const std::string& source_path, const std::string& out_fo
     status = source.BeforeOverwriting(out_folder + PieceFileName(i));
     if (status.ok()) status = source.BeforeOverwriting(listing_path);
     if (!status.ok()) return status;
-    status = WritePiece(source, piece, i, out_folder);
+    status = WritePiece(source, piece, i, out_folder, run.window);
     if (!status.ok()) return status;
     status = WriteListing(source, source_path, i, piece.offset, listing_path);
     if (!status.ok()) return status;

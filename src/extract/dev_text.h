@@ -29,7 +29,12 @@ namespace kestrin {
 // a piece usually fits whole, so that its listing reads the piece again from
 // the window rather than from the file (with 256 KiB windows the run took
 // about 10 % more processor time).
+// Without reading ahead: reading the next window on a second thread took
+// more processor time than it saved here (measured on 64 MiB), as a piece is
+// read whole into the window and read from it twice, by the piece file and
+// by its listing.
 inline constexpr size_t kDevTextWindow = size_t{2} << 20;
+inline constexpr WindowedRun kDevTextRun{kDevTextWindow, false};
 
 // Reads the container at source_path whole into data, which keeps it (with
 // data nullptr: reads it through a window, see source_window.h), and
@@ -37,7 +42,7 @@ inline constexpr size_t kDevTextWindow = size_t{2} << 20;
 // failure (a record running past the end of the file is one); pieces before
 // stay complete.
 Status ExtractDevTexts(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       int* entry_count = nullptr, const WindowedRun& run = WindowedRun{kDevTextWindow});
+                       int* entry_count = nullptr, const WindowedRun& run = kDevTextRun);
 
 }  // namespace kestrin
 

@@ -16,7 +16,7 @@ Status SourceWindow::Load(const std::string& path, TypeTest test) {
   const std::filesystem::path name = std::filesystem::u8path(path);
   const bool windowable = kept_ == nullptr && std::filesystem::is_regular_file(name, ec);
   const uintmax_t size = windowable ? std::filesystem::file_size(name, ec) : 0;
-  if (!windowable || ec || size == 0 || size > kMaxWindowed || window_.Open(path, window_size_) != ReadResult::kOk) {
+  if (!windowable || ec || size == 0 || size > kMaxWindowed || window_.Open(path, window_size_, read_ahead_) != ReadResult::kOk) {
     // Everything else, failures included, goes the way of a whole load.
     window_.Close();
     return whole_.Load(path, test);

@@ -40,6 +40,9 @@ struct WindowedRun {
   // the processor's cache when they are converted (a 2 MiB window took about
   // 10 % more processor time), large enough that a read costs little.
   size_t window = size_t{256} << 10;
+  // Whether the next window is read on a second thread while this one is
+  // worked on (see file_window.h).
+  bool read_ahead = true;
 };
 
 class SourceWindow {
@@ -51,7 +54,7 @@ class SourceWindow {
 
   // kept: the buffer that takes and keeps the file's bytes, or nullptr.
   SourceWindow(ByteBuffer* kept, const WindowedRun& run)
-      : kept_(kept), whole_(kept), window_size_(run.window > 0 ? run.window : 1) {}
+      : kept_(kept), whole_(kept), window_size_(run.window > 0 ? run.window : 1), read_ahead_(run.read_ahead) {}
   SourceWindow(const SourceWindow&) = delete;
   SourceWindow& operator=(const SourceWindow&) = delete;
 
@@ -84,6 +87,7 @@ class SourceWindow {
   SourceBytes whole_;
   FileWindow window_;
   size_t window_size_;
+  bool read_ahead_;
   std::string path_;
   TypeTest test_ = nullptr;
   bool windowed_ = false;

@@ -1,10 +1,12 @@
 #include "platform/file_window.h"
 
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace kestrin {
 
-ReadResult FileWindow::Open(const std::string& path, size_t capacity) {
+ReadResult FileWindow::Open(const std::string& path, size_t capacity, bool read_ahead) {
   Close();
   std::FILE* file = nullptr;
   size_t size = 0;
@@ -12,14 +14,29 @@ ReadResult FileWindow::Open(const std::string& path, size_t capacity) {
   if (open != ReadResult::kOk) return open;
   // The window needs no more room than the file has.
   if (capacity > size) capacity = size;
-  if (capacity > capacity_ || !window_) {
-    window_.reset(new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1]);
-    capacity_ = window_ ? capacity : 0;
+  if (capacity == 0) capacity = 1;
+  // A file that one window holds has nothing to read ahead; the bytes of
+  // the old window that a fill starts with (at most all of it) go in front
+  // of those read ahead.
+  const bool ahead = read_ahead && size > capacity;
+  reserve_ = ahead ? capacity : 0;
+  const size_t buffer = reserve_ + capacity;
+  if (buffer > window_size_ || !window_) {
+    window_.reset(new (std::nothrow) uint8_t[buffer]);
+    window_size_ = window_ ? buffer : 0;
   }
   if (!window_) {
     std::fclose(file);
     return ReadResult::kNoMemory;
   }
+  // Without memory for the second buffer the window reads as it would
+  // without it.
+  if (ahead && buffer > spare_size_) {
+    spare_.reset(new (std::nothrow) uint8_t[buffer]);
+    spare_size_ = spare_ ? buffer : 0;
+  }
+  capacity_ = capacity;
+  base_ = window_.get();
   // Reads go straight into the window, not through the stream's buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
   file_ = file;
@@ -28,41 +45,140 @@ ReadResult FileWindow::Open(const std::string& path, size_t capacity) {
 }
 
 void FileWindow::Close() {
+  WaitForAhead();
+  pending_ = false;
+  if (reader_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    reader_.join();
+    stop_ = false;
+  }
   if (file_) std::fclose(file_);
   file_ = nullptr;
   size_ = 0;
   position_ = 0;
+  base_ = window_.get();
   start_ = 0;
   filled_ = 0;
   no_memory_ = false;
 }
 
-bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
-  if (!file_ || !Has(at, n)) return false;
-  if (n > capacity_) {
-    std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[n]);
-    if (!larger) {
-      no_memory_ = true;
-      return false;
-    }
-    window_ = std::move(larger);
-    capacity_ = n;
-  }
-  filled_ = 0;
-  start_ = at;
+bool FileWindow::ReadAt(size_t at, uint8_t* to, size_t want) {
   // A file of at most SIZE_MAX bytes that std::ftell measured: its offsets
   // fit a long.
   if (at != position_) {
     position_ = static_cast<size_t>(-1);  // unknown until the seek succeeds
     if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return false;
   }
-  const size_t want = size_ - at < capacity_ ? size_ - at : capacity_;
-  const size_t got = std::fread(window_.get(), 1, want, file_);
+  const size_t got = std::fread(to, 1, want, file_);
   // After a short read the stream's place is unknown: the next read seeks.
   position_ = got == want ? at + got : static_cast<size_t>(-1);
-  if (got != want) return false;
+  return got == want;
+}
+
+void FileWindow::WaitForAhead() {
+  if (!pending_) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return ahead_ == Ahead::kDone; });
+  ahead_ = Ahead::kNone;
+}
+
+void FileWindow::AheadLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || ahead_ == Ahead::kAsked; });
+    if (stop_) return;
+    const size_t at = ahead_at_;
+    const size_t want = ahead_want_;
+    lock.unlock();
+    const bool ok = ReadAt(at, spare_.get() + reserve_, want);
+    lock.lock();
+    ahead_ok_ = ok;
+    ahead_ = Ahead::kDone;
+    changed_.notify_all();
+  }
+}
+
+void FileWindow::ReadAhead() {
+  const size_t at = start_ + filled_;
+  if (!spare_ || at >= size_) return;
+  const size_t want = size_ - at < capacity_ ? size_ - at : capacity_;
+  if (reserve_ + want > spare_size_) return;
+  if (!reader_.joinable()) {
+    try {
+      reader_ = std::thread(&FileWindow::AheadLoop, this);
+    } catch (...) {
+      // No thread to be had: no reading ahead either.
+      spare_.reset();
+      spare_size_ = 0;
+      return;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ahead_at_ = at;
+    ahead_want_ = want;
+    ahead_ = Ahead::kAsked;
+  }
+  pending_ = true;
+  changed_.notify_all();
+}
+
+bool FileWindow::TakeAhead(size_t at, size_t n) {
+  if (!pending_) return false;
+  WaitForAhead();
+  pending_ = false;
+  const size_t ahead_end = ahead_at_ + ahead_want_;
+  if (!ahead_ok_ || at > ahead_end || n > ahead_end - at) return false;
+  uint8_t* read = spare_.get() + reserve_;
+  if (at >= ahead_at_) {
+    base_ = read + (at - ahead_at_);
+  } else {
+    // The request starts in the old window, which ends where the bytes read
+    // ahead begin: its bytes from at on go in front of them.
+    const size_t front = ahead_at_ - at;
+    if (front > reserve_ || at < start_ || start_ + filled_ != ahead_at_) return false;
+    std::memcpy(read - front, base_ + (at - start_), front);
+    base_ = read - front;
+  }
+  std::swap(window_, spare_);
+  std::swap(window_size_, spare_size_);
+  start_ = at;
+  filled_ = ahead_end - at;
+  return true;
+}
+
+bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
+  if (!file_ || !Has(at, n)) return false;
+  if (TakeAhead(at, n)) {
+    *bytes = ByteReader(base_, filled_);
+    ReadAhead();
+    return true;
+  }
+  // The window grows for a request larger than it; the buffer it reads
+  // into may be the smaller one of the two after reading ahead.
+  const size_t capacity = n > capacity_ ? n : capacity_;
+  const size_t want = size_ - at < capacity ? size_ - at : capacity;
+  if (want > window_size_) {
+    std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[want]);
+    if (!larger) {
+      no_memory_ = true;
+      return false;
+    }
+    window_ = std::move(larger);
+    window_size_ = want;
+  }
+  capacity_ = capacity;
+  filled_ = 0;
+  start_ = at;
+  base_ = window_.get();
+  if (!ReadAt(at, window_.get(), want)) return false;
   filled_ = want;
-  *bytes = ByteReader(window_.get(), filled_);
+  *bytes = ByteReader(base_, filled_);
+  ReadAhead();
   return true;
 }
 

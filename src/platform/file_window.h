@@ -7,13 +7,26 @@
 //
 // The file's size is taken when it is opened: a file that shrinks meanwhile
 // makes the read of its lost bytes fail, and bytes added later are never seen.
+//
+// Reading ahead: once a window is filled, a thread of the window's own reads
+// the window's size of bytes behind it into a second buffer while the caller
+// works on the first, so that reading the file and working on it overlap.
+// The next fill that asks for bytes in what was read ahead takes that buffer
+// (with the few bytes of the old window that its request starts with copied
+// in front); any other fill, or a read ahead that failed or came short, reads
+// as without it, so the bytes shown and the failures are the same. A Show
+// makes every reader given before it invalid (the thread then writes into
+// the buffer they point into); one reader at a time is all the actions use.
 #ifndef KESTRIN_PLATFORM_FILE_WINDOW_H
 #define KESTRIN_PLATFORM_FILE_WINDOW_H
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
@@ -28,9 +41,10 @@ class FileWindow {
   FileWindow& operator=(const FileWindow&) = delete;
 
   // Opens the regular file at path for a window of capacity bytes (a
-  // window held before is closed first). Failures as ReadWholeFile's steps
-  // before its read (open, size); kNoMemory when the window can't be had.
-  ReadResult Open(const std::string& path, size_t capacity);
+  // window held before is closed first), reading ahead when read_ahead
+  // says so. Failures as ReadWholeFile's steps before its read (open,
+  // size); kNoMemory when the window can't be had.
+  ReadResult Open(const std::string& path, size_t capacity, bool read_ahead = true);
   void Close();
 
   size_t size() const { return size_; }
@@ -43,7 +57,7 @@ class FileWindow {
   // or no memory for a larger window can be had (no_memory() then says so).
   bool Show(size_t at, size_t n, ByteReader* bytes) {
     if (at >= start_ && at - start_ <= filled_ && n <= filled_ - (at - start_)) {
-      *bytes = ByteReader(window_.get() + (at - start_), filled_ - (at - start_));
+      *bytes = ByteReader(base_ + (at - start_), filled_ - (at - start_));
       return true;
     }
     return Fill(at, n, bytes);
@@ -52,15 +66,45 @@ class FileWindow {
 
  private:
   bool Fill(size_t at, size_t n, ByteReader* bytes);
+  // Reads want bytes at the file's offset at into to; false when the read
+  // fails or comes short.
+  bool ReadAt(size_t at, uint8_t* to, size_t want);
+  // Takes the bytes read ahead as the window when they hold the n at at
+  // (with the old window's bytes from at on in front of them).
+  bool TakeAhead(size_t at, size_t n);
+  // Starts reading the bytes behind the window, when the file has more.
+  void ReadAhead();
+  // Waits until no read ahead is under way.
+  void WaitForAhead();
+  void AheadLoop();
 
   std::FILE* file_ = nullptr;
   size_t size_ = 0;
   size_t position_ = 0;  // where the file's next read begins
   std::unique_ptr<uint8_t[]> window_;
-  size_t capacity_ = 0;
+  size_t window_size_ = 0;  // bytes of window_
+  size_t capacity_ = 0;     // bytes a fill reads at most
+  const uint8_t* base_ = nullptr;  // the window's first byte (in window_)
   size_t start_ = 0;   // the file offset of the window's first byte
   size_t filled_ = 0;  // how many bytes the window holds
   bool no_memory_ = false;
+
+  // Reading ahead into spare_, at offset reserve_ so that up to reserve_
+  // bytes of the old window fit in front. The fields below the mutex are
+  // shared with the thread; the others are the caller's, and the thread
+  // uses file_ and position_ only between a request and its end.
+  std::unique_ptr<uint8_t[]> spare_;
+  size_t spare_size_ = 0;  // bytes of spare_
+  size_t reserve_ = 0;
+  bool pending_ = false;  // a read ahead was asked for and not yet taken
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  enum class Ahead { kNone, kAsked, kDone } ahead_ = Ahead::kNone;
+  bool stop_ = false;
+  size_t ahead_at_ = 0;    // the file offset of the bytes read ahead
+  size_t ahead_want_ = 0;  // how many
+  bool ahead_ok_ = false;  // all of them read
 };
 
 }  // namespace kestrin

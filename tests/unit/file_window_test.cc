@@ -25,7 +25,21 @@ Bytes Pattern(size_t size) {
   return bytes;
 }
 
-TEST(FileWindowTest, EveryRequestShowsTheFilesBytesAtItsOffset) {
+// The bytes a reader shows equal the file's from offset at on.
+void ExpectFileBytes(const Bytes& file, size_t at, const ByteReader& bytes) {
+  ASSERT_LE(bytes.size(), file.size() - at) << at;
+  EXPECT_EQ(Bytes(bytes.data(), bytes.data() + bytes.size()),
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(at),
+                  file.begin() + static_cast<std::ptrdiff_t>(at + bytes.size())))
+      << at;
+}
+
+class FileWindowReadTest : public ::testing::TestWithParam<bool> {};
+
+// Reading ahead or not, the bytes are the file's.
+INSTANTIATE_TEST_SUITE_P(ReadingAhead, FileWindowReadTest, ::testing::Bool());
+
+TEST_P(FileWindowReadTest, EveryRequestShowsTheFilesBytesAtItsOffset) {
   TempDir dir;
   const Bytes file = Pattern(1000);
   testing::WriteFile(dir / "f", file);
@@ -37,7 +51,7 @@ TEST(FileWindowTest, EveryRequestShowsTheFilesBytesAtItsOffset) {
   const Request requests[] = {{0, 1},   {10, 20},  {60, 4},  {63, 2}, {5, 3},  {100, 300},
                               {101, 1}, {990, 10}, {999, 1}, {1000, 0}, {0, 1000}, {400, 64}};
   FileWindow window;
-  ASSERT_EQ(window.Open(dir / "f", 64), ReadResult::kOk);
+  ASSERT_EQ(window.Open(dir / "f", 64, GetParam()), ReadResult::kOk);
   EXPECT_EQ(window.size(), 1000u);
   for (const Request& q : requests) {
     ByteReader bytes;
@@ -48,6 +62,33 @@ TEST(FileWindowTest, EveryRequestShowsTheFilesBytesAtItsOffset) {
               Bytes(file.begin() + static_cast<std::ptrdiff_t>(q.at),
                     file.begin() + static_cast<std::ptrdiff_t>(q.at + bytes.size())))
         << q.at << "+" << q.n;
+  }
+}
+
+// Records walked through from front to back, as the actions read them:
+// they cross from one window into the next at every place, some are larger
+// than the window, and now and then the reader goes back to one before.
+TEST_P(FileWindowReadTest, RecordsWalkedThroughAcrossTheWindowsEdges) {
+  TempDir dir;
+  const Bytes file = Pattern(5000);
+  testing::WriteFile(dir / "f", file);
+  for (size_t capacity : {size_t{1}, size_t{7}, size_t{64}, size_t{100}, size_t{4999}, size_t{5000}, size_t{8000}}) {
+    SCOPED_TRACE("window of " + std::to_string(capacity));
+    FileWindow window;
+    ASSERT_EQ(window.Open(dir / "f", capacity, GetParam()), ReadResult::kOk);
+    size_t at = 0;
+    for (size_t k = 0; at < file.size(); ++k) {
+      const size_t n = std::min(1 + (k * 37) % 150, file.size() - at);
+      ByteReader bytes;
+      ASSERT_TRUE(window.Show(at, n, &bytes)) << at << "+" << n;
+      ASSERT_GE(bytes.size(), n);
+      ExpectFileBytes(file, at, bytes);
+      if (k % 9 == 8 && at >= 120) {
+        ASSERT_TRUE(window.Show(at - 120, 30, &bytes));
+        ExpectFileBytes(file, at - 120, bytes);
+      }
+      at += n;
+    }
   }
 }
 
@@ -62,11 +103,11 @@ TEST(FileWindowTest, OpenFailsAsReadingWholeDoes) {
   EXPECT_EQ(window.size(), 0u);
 }
 
-TEST(FileWindowTest, AFileThatShrinksFailsTheReadOfItsLostBytes) {
+TEST_P(FileWindowReadTest, AFileThatShrinksFailsTheReadOfItsLostBytes) {
   TempDir dir;
   testing::WriteFile(dir / "f", Pattern(1000));
   FileWindow window;
-  ASSERT_EQ(window.Open(dir / "f", 64), ReadResult::kOk);
+  ASSERT_EQ(window.Open(dir / "f", 64, GetParam()), ReadResult::kOk);
   ByteReader bytes;
   ASSERT_TRUE(window.Show(0, 10, &bytes));
   fs::resize_file(dir / "f", 500);
