@@ -44,7 +44,7 @@ Status AppendFieldColumns(const RowContext& context, const FieldList& fields, st
 FieldColumns::FieldColumns(const FieldList& fields) {
   for (const Field& field : fields) {
     if (field.catalogued) catalogued_.push_back(&field);
-    if (field.shown == Shown::kName) named_.push_back(&field);
+    if (field.shown == Shown::kName) next_names_.Add(&field);
     if (field.format == nullptr) continue;
     const ColumnText& text = ColumnTextOf(field);
     if (text.line_room() == 0) {
@@ -64,21 +64,6 @@ FieldColumns::FieldColumns(const FieldList& fields) {
   for (Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
   }
-}
-
-// Names lie anywhere in the string list, so each one read is a wait for
-// memory. Rows follow one another at a fixed distance: the names of the
-// next row are asked for now, and are at hand when that row is written.
-void FieldColumns::AskForNextNames(const RowContext& context) {
-  const uintptr_t row = reinterpret_cast<uintptr_t>(context.row.data());
-  const uintptr_t last = reinterpret_cast<uintptr_t>(last_row_);
-  const size_t distance = last != 0 && row > last ? static_cast<size_t>(row - last) : 0;
-  last_row_ = context.row.data();
-  if (distance == 0 || context.strings == nullptr) return;
-  RowView next;
-  next.row = context.row.From(distance);
-  next.strings = context.strings;
-  for (const Field* field : named_) PrefetchString(context.strings, static_cast<size_t>(StoredValue(*field, next)));
 }
 
 Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
@@ -101,7 +86,7 @@ Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
 
 void FieldColumns::Write(const RowContext& context, uint64_t number, BlockWriter* out) {
   const RowView view = ViewOf(context, number);
-  if (!named_.empty()) AskForNextNames(context);
+  if (!next_names_.empty()) next_names_.AskFor(context.row, context.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));

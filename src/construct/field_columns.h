@@ -9,6 +9,7 @@
 #include "construct/column_step.h"
 #include "construct/column_text.h"
 #include "construct/field.h"
+#include "construct/next_names.h"
 #include "construct/text_steps.h"
 #include "platform/block_writer.h"
 #include "platform/result.h"
@@ -37,8 +38,6 @@ class FieldColumns {
   void Write(const RowContext& context, uint64_t number, BlockWriter* out);
 
  private:
-  void AskForNextNames(const RowContext& context);
-
   // The line in pieces: runs of texts with a bound, written straight into
   // the block as steps [first, last), and single texts without one (names),
   // written by their ColumnText. Fields the line doesn't show have none.
@@ -52,8 +51,7 @@ class FieldColumns {
   std::vector<Piece> pieces_;
   // Names the line shows or the catalogue takes: their lines of the string
   // list are asked for one row ahead (see Write).
-  std::vector<const Field*> named_;
-  const uint8_t* last_row_ = nullptr;  // where the previous row began
+  NextNames next_names_;
   std::vector<const Field*> catalogued_;  // in line order
   std::vector<bool> entered_;  // by key: the word index of a catalogued name
   std::string scratch_;        // a text that can't be written in place

@@ -43,6 +43,7 @@ CsvTableWriter::CsvTableWriter(std::vector<const Field*> fields) : fields_(std::
   for (size_t i = 0; i < fields_.size(); ++i) {
     const ColumnText& text = ColumnTextOf(*fields_[i]);
     const std::string_view comma = i > 0 ? "," : "";
+    if (fields_[i]->shown == Shown::kName) next_names_.Add(fields_[i]);
     if (IsFreeText(*fields_[i]) || text.value_room() == 0) {
       Piece piece;
       piece.unbounded = &text;
@@ -73,6 +74,7 @@ void CsvTableWriter::AppendHead(const SplitInfo&, int32_t, std::string* out) {
 }
 
 void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
+  if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));

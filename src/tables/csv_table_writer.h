@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "construct/column_text.h"
+#include "construct/next_names.h"
 #include "construct/text_steps.h"
 #include "tables/table_writer.h"
 
@@ -38,6 +39,7 @@ class CsvTableWriter : public TableWriter {
   };
   TextSteps steps_;
   std::vector<Piece> pieces_;
+  NextNames next_names_;
   std::string text_;  // a text value before it is quoted and converted
   std::string csv_;   // the same as a CSV value
 };

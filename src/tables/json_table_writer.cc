@@ -67,6 +67,7 @@ JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields) : fields_(std
     AppendJsonString(field.name, &key);
     key.push_back(':');
     const ColumnText& text = ColumnTextOf(field);
+    if (field.shown == Shown::kName) next_names_.Add(&field);
     const Kind kind = IsNumericValue(field) ? Kind::kNumber : IsPlainText(field) ? Kind::kPlain : Kind::kString;
     if (kind == Kind::kString || text.value_room() == 0) {
       Piece piece;
@@ -111,6 +112,7 @@ void JsonTableWriter::AppendHead(const SplitInfo& split, int32_t row_length, std
 void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
   out->Append(any_row_ ? ",\r\n    " : "\r\n    ");
   any_row_ = true;
+  if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "construct/column_text.h"
+#include "construct/next_names.h"
 #include "construct/text_steps.h"
 #include "tables/table_writer.h"
 
@@ -67,6 +68,7 @@ class JsonTableWriter : public TableWriter {
 
   std::vector<const Field*> fields_;
   TextSteps steps_;
+  NextNames next_names_;
   std::vector<Piece> pieces_;
   std::string text_;               // a string value before it is escaped
   std::string json_;               // the same as a JSON string

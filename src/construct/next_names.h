@@ -1,0 +1,36 @@
+// NextNames: asks the processor for the names of the row after the one being
+// written. Names lie anywhere in the string list, so each one read is a wait
+// for memory; rows follow one another at a fixed distance, so the next row's
+// name indexes can be read now and their lines fetched while this row is
+// written.
+#ifndef KESTRIN_CONSTRUCT_NEXT_NAMES_H
+#define KESTRIN_CONSTRUCT_NEXT_NAMES_H
+
+#include <cstdint>
+#include <vector>
+
+#include "construct/field.h"
+#include "platform/byte_reader.h"
+#include "platform/line_list.h"
+
+namespace kestrin {
+
+class NextNames {
+ public:
+  // A field shown as a name, whose lines are asked for.
+  void Add(const Field* field) { named_.push_back(field); }
+  bool empty() const { return named_.empty(); }
+
+  // row: the bytes from the row being written to the end of the data. The
+  // next row lies as far behind it as it lies behind the row before (the
+  // first row asks for nothing). Only a hint: nothing is read outside row.
+  void AskFor(const ByteReader& row, const LineList* strings);
+
+ private:
+  std::vector<const Field*> named_;
+  const uint8_t* last_row_ = nullptr;  // where the previous row began
+};
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_CONSTRUCT_NEXT_NAMES_H
