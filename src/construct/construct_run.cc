@@ -61,7 +61,7 @@ class ChunkFormatter {
  public:
   ChunkFormatter(const SplitInfo& split, const SplitRows& rows, const LineList* strings)
       : split_(split), rows_(rows), leading_(LeadingLineFields(split)), columns_(split.fields) {
-    context_.strings = strings;
+    view_.strings = strings;
   }
 
   void Format(size_t chunk, RowChunk* out) {
@@ -73,12 +73,13 @@ class ChunkFormatter {
     BlockWriter text(&out->text);
     char* record_at = out->records.data();
     for (uint64_t r = first; r < end; ++r) {
-      context_.row = rows_.Row(r);
-      const auto record = PartRecord::ForRow(r, context_.row, split_.record_values).Encode();
+      view_.row = rows_.Row(r);
+      view_.number = r;
+      const auto record = PartRecord::ForRow(r, view_.row, split_.record_values).Encode();
       std::memcpy(record_at, record.data(), record.size());
       record_at += record.size();
-      leading_.Write(context_, r, &text);
-      columns_.Write(context_, r, &text);
+      leading_.Write(view_, &text);
+      columns_.Write(view_, &text);
       text.Append("\r\n");
       out->line_ends.push_back(text.held());
     }
@@ -90,7 +91,8 @@ class ChunkFormatter {
   SplitRows rows_;
   FieldColumns leading_;
   FieldColumns columns_;
-  RowContext context_;
+  // The row being formatted; the writers read it in place.
+  RowView view_;
 };
 
 // One split: its text file and its record file, one line and one record

@@ -84,9 +84,8 @@ Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
   return Status::Ok();
 }
 
-void FieldColumns::Write(const RowContext& context, uint64_t number, BlockWriter* out) {
-  const RowView view = ViewOf(context, number);
-  if (!next_names_.empty()) next_names_.AskFor(context.row, context.strings);
+void FieldColumns::Write(const RowView& view, BlockWriter* out) {
+  if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));

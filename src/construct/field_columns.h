@@ -35,7 +35,8 @@ class FieldColumns {
  public:
   explicit FieldColumns(const FieldList& fields);
   Status EnterNames(const RowContext& context, uint64_t number);
-  void Write(const RowContext& context, uint64_t number, BlockWriter* out);
+  // Writes the row's line texts (view.strings: the string list).
+  void Write(const RowView& view, BlockWriter* out);
 
  private:
   // The line in pieces: runs of texts with a bound, written straight into

@@ -56,12 +56,15 @@ int64_t ValueAt(const uint8_t* row, const TextStep& step) {
 
 uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
 
-// A bare fixed-point or decimal number where the step's format has nothing
-// but its conversion: what the format writes, without a call to it.
+// A fixed-point or decimal number right-aligned in a narrow width between
+// short literals: what the format writes, without a call to it.
 void MakePlain(TextStep* step) {
   if (step->op != TextStep::Op::kFixed && step->op != TextStep::Op::kInteger) return;
   const PrintFormat& parts = step->format->parts();
-  if (!parts.prefix.empty() || !parts.suffix.empty() || parts.width != 0 || parts.left || parts.zero) return;
+  constexpr size_t kBlock = sizeof step->prefix;
+  if (parts.prefix.size() > kBlock || parts.suffix.size() > kBlock || parts.width > 16 || parts.left || parts.zero) {
+    return;
+  }
   if (step->op == TextStep::Op::kFixed && parts.conversion == 'f' && parts.precision >= 1 && parts.precision <= 18) {
     step->op = TextStep::Op::kPlainFixed;
     step->decimals = static_cast<uint8_t>(parts.precision);
@@ -69,16 +72,38 @@ void MakePlain(TextStep* step) {
   } else if (step->op == TextStep::Op::kInteger && parts.conversion == 'd' && parts.precision < 0) {
     step->op = TextStep::Op::kPlainDecimal;
     step->long_long = parts.long_long;
+  } else {
+    return;
   }
+  step->width_of_number = static_cast<uint8_t>(parts.width);
+  step->prefix_size = static_cast<uint8_t>(parts.prefix.size());
+  step->suffix_size = static_cast<uint8_t>(parts.suffix.size());
+  parts.prefix.copy(step->prefix, kBlock);
+  parts.suffix.copy(step->suffix, kBlock);
+}
+
+// The prefix, then spaces up to the width for a number of body characters.
+// The step's room (its format's) covers the blocks written whole.
+char* PutBefore(const TextStep& step, size_t body, char* p) {
+  std::memcpy(p, step.prefix, sizeof step.prefix);
+  p += step.prefix_size;
+  std::memset(p, ' ', 16);
+  return p + (step.width_of_number > body ? step.width_of_number - body : 0);
+}
+
+char* PutAfter(const TextStep& step, char* p) {
+  std::memcpy(p, step.suffix, sizeof step.suffix);
+  return p + step.suffix_size;
 }
 
 // The decimal digits of m, led by a minus sign when negative.
-char* PutSignedDecimal(bool negative, uint64_t m, char* p) {
+char* PutSignedDecimal(const TextStep& step, bool negative, uint64_t m, char* p) {
+  const size_t count = DecimalCount(m);
+  p = PutBefore(step, count + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  const size_t count = DecimalCount(m);
   PutDecimal(m, count, p + count);
-  return p + count;
+  return PutAfter(step, p + count);
 }
 
 // units / 10^decimals with exactly `decimals` digits after the point.
@@ -100,10 +125,16 @@ char* PutFixed(const TextStep& step, int64_t units, char* p) {
       whole = m / step.unit;
       break;
   }
-  p = PutSignedDecimal(units < 0, whole, p);
+  const size_t count = DecimalCount(whole);
+  const bool negative = units < 0;
+  p = PutBefore(step, count + 1 + step.decimals + (negative ? 1 : 0), p);
+  *p = '-';
+  p += negative ? 1 : 0;
+  PutDecimal(whole, count, p + count);
+  p += count;
   *p = '.';
   PutDecimal(m - whole * step.unit, step.decimals, p + 1 + step.decimals);
-  return p + 1 + step.decimals;
+  return PutAfter(step, p + 1 + step.decimals);
 }
 
 }  // namespace
@@ -265,7 +296,7 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
       case TextStep::Op::kPlainDecimal: {
         const int64_t value = ValueAt(row, step);
         const int64_t v = step.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
-        p = PutSignedDecimal(v < 0, Magnitude(v), p);
+        p = PutSignedDecimal(step, v < 0, Magnitude(v), p);
         break;
       }
     }

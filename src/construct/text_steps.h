@@ -39,8 +39,8 @@ struct TextStep {
     kFixed,      // the int32 at offset less bias through format's fixed point
     kInteger,    // the byte, word or int32 at offset through format
     kColumn,     // the ColumnText's own writing
-    // Bare numbers (a format of one conversion, no width, flags or literal
-    // text), written here without the format's padding and literals:
+    // Numbers right-aligned in a width of at most 16 between literals of
+    // at most 16 bytes (no flags), written here without a call to format:
     kPlainFixed,    // the int32 at offset less bias as a fixed-point number with `decimals`
     kPlainDecimal,  // the byte, word or int32 at offset in decimal (an int unless long_long)
   };
@@ -57,6 +57,13 @@ struct TextStep {
   uint8_t decimals = 0;    // kPlainFixed: digits after the point (1 to 18)
   uint64_t unit = 1;       // kPlainFixed: 10^decimals
   bool long_long = false;  // kPlainDecimal: the value is a long long, else an int
+  // kPlain*: the format's width and its literals, each padded with zeros to
+  // 16 bytes so that it is copied as one block.
+  uint8_t width_of_number = 0;
+  uint8_t prefix_size = 0;
+  uint8_t suffix_size = 0;
+  char prefix[16] = {};
+  char suffix[16] = {};
   const ColumnText* text = nullptr;  // every step: the column it writes
   bool line = true;                  // the line's text, else the bare value text
   bool lead = false;                 // a literal goes before the text (else the text holds it)

@@ -87,8 +87,12 @@ TEST(TextStepsTest, LinesOfEverySplitEqualTheColumnTexts) {
           std::string written;
           {
             BlockWriter out(&written);
-            leading.Write(context, number, &out);
-            columns.Write(context, number, &out);
+            RowView view;
+            view.row = context.row;
+            view.number = number;
+            view.strings = context.strings;
+            leading.Write(view, &out);
+            columns.Write(view, &out);
             ASSERT_TRUE(out.Finish());
           }
           ASSERT_EQ(written, expected) << c.what << ", split " << split.number << ", row " << r;
