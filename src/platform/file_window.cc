@@ -162,20 +162,27 @@ bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
   // into may be the smaller one of the two after reading ahead.
   const size_t capacity = n > capacity_ ? n : capacity_;
   const size_t want = size_ - at < capacity ? size_ - at : capacity;
+  // Bytes from at on that the window holds already are kept: moved to the
+  // front, so that only the rest is read from the file.
+  const size_t kept = at >= start_ && at - start_ < filled_ ? filled_ - (at - start_) : 0;
+  const uint8_t* keep = kept > 0 ? base_ + (at - start_) : nullptr;
   if (want > window_size_) {
     std::unique_ptr<uint8_t[]> larger(new (std::nothrow) uint8_t[want]);
     if (!larger) {
       no_memory_ = true;
       return false;
     }
+    if (kept > 0) std::memcpy(larger.get(), keep, kept);
     window_ = std::move(larger);
     window_size_ = want;
+  } else if (kept > 0) {
+    std::memmove(window_.get(), keep, kept);
   }
   capacity_ = capacity;
   filled_ = 0;
   start_ = at;
   base_ = window_.get();
-  if (!ReadAt(at, window_.get(), want)) return false;
+  if (!ReadAt(at + kept, window_.get() + kept, want - kept)) return false;
   filled_ = want;
   *bytes = ByteReader(base_, filled_);
   ReadAhead();
