@@ -100,6 +100,13 @@ ColumnText::ColumnText(const Field& field)
     if (Fill(value_way_, value_format_, false, &value_table_)) value_way_ = Way::kTable;
   }
 
+  if (field.shown == Shown::kRelative && field.width == Width::kByte && field.offset >= 0 && field.base_offset >= 0) {
+    if (line_way_ == Way::kInteger && field.layout == Layout::kPrintf && line_format_.bound() > 0) {
+      FillRelative(line_format_, &line_relative_);
+    }
+    if (value_way_ == Way::kInteger && value_format_.bound() > 0) FillRelative(value_format_, &value_relative_);
+  }
+
   // The room WriteLine needs; 0 where it can't write the text itself.
   const size_t blank = field.layout == Layout::kBlankAtZero && field.blank != nullptr ? std::strlen(field.blank) : 0;
   switch (field.catalogued ? Way::kNothing : line_way_) {
@@ -127,6 +134,29 @@ ColumnText::ColumnText(const Field& field)
     default:
       break;
   }
+}
+
+// The texts of every difference of a relative byte and its base, made by
+// snprintf of the format; false (and no table) when one is too long.
+bool ColumnText::FillRelative(const ColumnFormat& format, Table* table) const {
+  const ColumnFormat printed = format.ByPrintf();
+  std::vector<std::string> texts(512);
+  size_t longest = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    // As ShownInteger: 0 stays 0, any other byte shows v - base + 105.
+    const int64_t shown = i == 511 ? 0 : static_cast<int64_t>(i) - 255 + 105;
+    printed.AppendInteger(shown, &texts[i]);
+    longest = std::max(longest, texts[i].size());
+  }
+  if (longest >= 32) return false;
+  table->stride = longest < 16 ? 16 : 32;
+  table->slots.assign(texts.size() * table->stride, ' ');
+  for (size_t i = 0; i < texts.size(); ++i) {
+    char* slot = table->slots.data() + i * table->stride;
+    std::copy(texts[i].begin(), texts[i].end(), slot);
+    slot[table->stride - 1] = static_cast<char>(texts[i].size());
+  }
+  return true;
 }
 
 // The texts of all 256 values, made by snprintf of the format; false when
@@ -253,6 +283,15 @@ TextStep ColumnText::Step(bool line) const {
     step.op = TextStep::Op::kTable;
     step.table = table.slots.data();
     step.stride = static_cast<uint32_t>(table.stride);
+    return step;
+  }
+  const Table& relative = line ? line_relative_ : value_relative_;
+  if (!relative.slots.empty()) {
+    step.op = TextStep::Op::kRelative;
+    step.table = relative.slots.data();
+    step.stride = static_cast<uint32_t>(relative.stride);
+    step.base_offset = static_cast<uint32_t>(field_->base_offset);
+    step.room = std::max(step.room, relative.stride);
     return step;
   }
   // Layouts other than plain printf have texts of their own.

@@ -114,6 +114,12 @@ class ColumnText {
   Way value_way_ = Way::kNothing;
   Table line_table_;
   Table value_table_;
+  // A relative value's texts by its byte v and its base byte b: slot
+  // v - b + 255 for v > 0 (0 to 510), slot 511 for v = 0. Empty where the
+  // field is no relative byte or its text has no bound.
+  Table line_relative_;
+  Table value_relative_;
+  bool FillRelative(const ColumnFormat& format, Table* table) const;
   size_t line_room_ = 0;
   size_t value_room_ = 0;
 };

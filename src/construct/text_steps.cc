@@ -213,6 +213,7 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
     reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
   }
+  if (step.op == TextStep::Op::kRelative) reach_ = std::max(reach_, static_cast<size_t>(step.base_offset) + 1);
 }
 
 size_t TextSteps::Room(size_t first, size_t last) const {
@@ -260,6 +261,18 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
           std::memcpy(p, slot, 32);
         } else {
           std::memcpy(p, slot, step.stride);
+        }
+        p += static_cast<uint8_t>(slot[step.stride - 1]);
+        break;
+      }
+      case TextStep::Op::kRelative: {
+        const size_t v = row[step.offset];
+        const size_t index = v == 0 ? 511 : v + 255 - row[step.base_offset];
+        const char* slot = step.table + index * step.stride;
+        if (step.stride == 16) {
+          std::memcpy(p, slot, 16);
+        } else {
+          std::memcpy(p, slot, 32);
         }
         p += static_cast<uint8_t>(slot[step.stride - 1]);
         break;

@@ -39,6 +39,7 @@ struct TextStep {
     kFixed,      // the int32 at offset less bias through format's fixed point
     kInteger,    // the byte, word or int32 at offset through format
     kColumn,     // the ColumnText's own writing
+    kRelative,   // the byte at offset less the byte at base_offset through table (see ColumnText)
     // Numbers right-aligned in a width of at most 16 between literals of
     // at most 16 bytes (no flags), written here without a call to format:
     kPlainFixed,    // the int32 at offset less bias as a fixed-point number with `decimals`
@@ -47,6 +48,7 @@ struct TextStep {
   Op op = Op::kColumn;
   Width width = Width::kNone;  // kInteger: of the field
   uint32_t offset = 0;         // of the field's bytes in the row
+  uint32_t base_offset = 0;    // kRelative: of the base byte
   const char* table = nullptr;
   uint32_t stride = 0;
   char pattern[16] = {};
