@@ -64,6 +64,25 @@ size_t CopyUnitLowBytes(const ByteReader& file, size_t at, size_t n, char* line)
 size_t CopyZeroEndedText(const ByteReader& file, size_t at, size_t length, char* line) {
   size_t i = 0;
 #if defined(__SSE2__)
+  // A text shorter than 128 bytes, with 128 bytes to read: all eight blocks
+  // copied and looked at, the end found in one mask without a branch on the
+  // text's length (which differs from record to record).
+  if (length < 128 && file.Has(at, 128)) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint8_t* text = file.data() + at;
+    uint64_t masks[2] = {0, 0};
+    for (size_t b = 0; b < 8; ++b) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * b));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 16 * b), bytes);
+      masks[b / 4] |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))} << (16 * (b % 4));
+    }
+    // The record's end as if a zero byte stood there.
+    const uint64_t end = uint64_t{1} << (length & 63);
+    masks[0] |= length < 64 ? end : 0;
+    masks[1] |= length >= 64 ? end : 0;
+    return masks[0] != 0 ? static_cast<size_t>(__builtin_ctzll(masks[0]))
+                         : 64 + static_cast<size_t>(__builtin_ctzll(masks[1]));
+  }
   // Sixteen bytes at a time while the file holds all of them, stored whole;
   // the text ends at the first zero byte among those that belong to it.
   const __m128i zero = _mm_setzero_si128();

@@ -15,7 +15,7 @@
 
 namespace kestrin {
 
-inline constexpr size_t kTextSlack = 32;
+inline constexpr size_t kTextSlack = 128;
 
 // The list line of a string record's n 16-bit units at `at` (which the file
 // holds): the low byte of each unit up to the first zero one, 0D and 0A
