@@ -49,6 +49,15 @@ size_t CopyUnitLowBytes(const ByteReader& file, size_t at, size_t n, char* line)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
   };
+  // Fewer than 64 units, with 128 bytes to read: all four blocks made and
+  // stored, the end found in one mask without a branch on the record's
+  // length (which differs from record to record).
+  if (n < 64 && file.Has(at, 128)) {
+    const uint8_t* units = file.data() + at;
+    uint64_t ends = 0;
+    for (size_t b = 0; b < 4; ++b) ends |= uint64_t{pack_sixteen(units + 32 * b, line + 16 * b)} << (16 * b);
+    return static_cast<size_t>(__builtin_ctzll(ends | (uint64_t{1} << n)));
+  }
   while (u < n && file.Has(at + 2 * u, 64)) {
     const uint8_t* units = file.data() + at + 2 * u;
     uint64_t ends = pack_sixteen(units, line + u) | (uint64_t{pack_sixteen(units + 32, line + u + 16)} << 16);
