@@ -48,22 +48,14 @@ FieldColumns::FieldColumns(const FieldList& fields) {
     if (field.format == nullptr) continue;
     const ColumnText& text = ColumnTextOf(field);
     if (text.line_room() == 0) {
-      Piece piece;
+      StepPiece piece;
       piece.unbounded = &text;
       pieces_.push_back(piece);
       continue;
     }
-    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
-      Piece piece;
-      piece.first = steps_.size();
-      pieces_.push_back(piece);
-    }
-    steps_.Add(text, true);
-    pieces_.back().last = steps_.size();
+    AddToRun(&steps_, &pieces_, text, true);
   }
-  for (Piece& piece : pieces_) {
-    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
-  }
+  SetRunRooms(steps_, &pieces_);
 }
 
 Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
@@ -86,9 +78,9 @@ Status FieldColumns::EnterNames(const RowContext& context, uint64_t number) {
 
 void FieldColumns::Write(const RowView& view, BlockWriter* out) {
   if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
-  for (const Piece& piece : pieces_) {
+  for (const StepPiece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
-      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
+      WriteRun(steps_, piece, view, out);
     } else if (!piece.unbounded->WriteLineName(view, out)) {
       scratch_.clear();
       piece.unbounded->AppendLine(view, &scratch_);

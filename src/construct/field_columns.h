@@ -42,14 +42,8 @@ class FieldColumns {
   // The line in pieces: runs of texts with a bound, written straight into
   // the block as steps [first, last), and single texts without one (names),
   // written by their ColumnText. Fields the line doesn't show have none.
-  struct Piece {
-    size_t first = 0;
-    size_t last = 0;
-    size_t room = 0;
-    const ColumnText* unbounded = nullptr;
-  };
   TextSteps steps_;
-  std::vector<Piece> pieces_;
+  std::vector<StepPiece> pieces_;
   // Names the line shows or the catalogue takes: their lines of the string
   // list are asked for one row ahead (see Write).
   NextNames next_names_;

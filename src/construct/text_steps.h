@@ -22,9 +22,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "construct/field_text.h"
+#include "platform/block_writer.h"
 
 namespace kestrin {
 
@@ -116,6 +118,44 @@ class TextSteps {
   std::vector<std::shared_ptr<const std::vector<char>>> tables_;
   size_t reach_ = 0;  // bytes from the row's start the fast steps read
 };
+
+// A row in pieces: runs of texts with a bound, written straight into the
+// block as steps [first, last) of one TextSteps, and between them single
+// texts without one (unbounded), which their writer makes its own way.
+// Writers derive their piece from it to add what an unbounded text needs.
+struct StepPiece {
+  size_t first = 0;
+  size_t last = 0;
+  size_t room = 0;  // a run's: its steps' Room
+  const ColumnText* unbounded = nullptr;
+};
+
+// Adds the text as a step of the run at the end of pieces, which it starts
+// where the last piece is an unbounded text or there is none.
+template <typename Piece>
+void AddToRun(TextSteps* steps, std::vector<Piece>* pieces, const ColumnText& text, bool line,
+              std::string_view lead = {}, std::string_view trail = {}) {
+  if (pieces->empty() || pieces->back().unbounded != nullptr) {
+    Piece piece;
+    piece.first = steps->size();
+    pieces->push_back(std::move(piece));
+  }
+  steps->Add(text, line, lead, trail);
+  pieces->back().last = steps->size();
+}
+
+// Sets every run's room, once all its steps are added.
+template <typename Piece>
+void SetRunRooms(const TextSteps& steps, std::vector<Piece>* pieces) {
+  for (Piece& piece : *pieces) {
+    if (piece.unbounded == nullptr) piece.room = steps.Room(piece.first, piece.last);
+  }
+}
+
+// Writes a run's texts for the row straight into out.
+inline void WriteRun(const TextSteps& steps, const StepPiece& run, const RowView& view, BlockWriter* out) {
+  out->Advance(steps.Write(view, run.first, run.last, out->Room(run.room)));
+}
 
 }  // namespace kestrin
 

@@ -51,17 +51,9 @@ CsvTableWriter::CsvTableWriter(std::vector<const Field*> fields) : fields_(std::
       pieces_.push_back(piece);
       continue;
     }
-    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
-      Piece piece;
-      piece.first = steps_.size();
-      pieces_.push_back(piece);
-    }
-    steps_.Add(text, false, comma);
-    pieces_.back().last = steps_.size();
+    AddToRun(&steps_, &pieces_, text, false, comma);
   }
-  for (Piece& piece : pieces_) {
-    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
-  }
+  SetRunRooms(steps_, &pieces_);
 }
 
 void CsvTableWriter::AppendHead(const SplitInfo&, int32_t, std::string* out) {
@@ -77,7 +69,7 @@ void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
   if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
-      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
+      WriteRun(steps_, piece, view, out);
       continue;
     }
     if (piece.comma) out->Append(",");

@@ -30,11 +30,7 @@ class CsvTableWriter : public TableWriter {
   // The row in pieces: runs of values with a bound, each led by its comma,
   // written straight into the block as steps [first, last); and single
   // values without one (names, displacements), which may need quoting.
-  struct Piece {
-    size_t first = 0;
-    size_t last = 0;
-    size_t room = 0;
-    const ColumnText* unbounded = nullptr;
+  struct Piece : StepPiece {
     bool comma = false;  // unbounded: a comma before it
   };
   TextSteps steps_;

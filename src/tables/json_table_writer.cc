@@ -77,21 +77,13 @@ JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields) : fields_(std
       pieces_.push_back(std::move(piece));
       continue;
     }
-    if (pieces_.empty() || pieces_.back().unbounded != nullptr) {
-      Piece piece;
-      piece.first = steps_.size();
-      pieces_.push_back(std::move(piece));
-    }
     if (kind == Kind::kPlain) {
-      steps_.Add(text, false, key + '"', "\"");
+      AddToRun(&steps_, &pieces_, text, false, key + '"', "\"");
     } else {
-      steps_.Add(text, false, key);
+      AddToRun(&steps_, &pieces_, text, false, key);
     }
-    pieces_.back().last = steps_.size();
   }
-  for (Piece& piece : pieces_) {
-    if (piece.unbounded == nullptr) piece.room = steps_.Room(piece.first, piece.last);
-  }
+  SetRunRooms(steps_, &pieces_);
 }
 
 void JsonTableWriter::AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) {
@@ -115,7 +107,7 @@ void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
   if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
-      out->Advance(steps_.Write(view, piece.first, piece.last, out->Room(piece.room)));
+      WriteRun(steps_, piece, view, out);
       continue;
     }
     out->Append(piece.key);

@@ -57,11 +57,7 @@ class JsonTableWriter : public TableWriter {
   // The row in pieces: runs of numbers and plain texts, each led by its
   // key (and quote), written straight into the block as steps
   // [first, last); and single values of other kinds after their key.
-  struct Piece {
-    size_t first = 0;
-    size_t last = 0;
-    size_t room = 0;
-    const ColumnText* unbounded = nullptr;
+  struct Piece : StepPiece {
     Kind kind = Kind::kString;
     std::string key;  // unbounded: its key
   };
