@@ -55,8 +55,6 @@ char* PutPad(char c, size_t n, char* p) {
   return p + n;
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
-
 }  // namespace
 
 ColumnFormat::ColumnFormat(std::string format) : format_(std::move(format)) {
@@ -186,22 +184,7 @@ char* ColumnFormat::WriteFixed(int64_t units, char* p) const {
   // (at most 18).
   const size_t decimals = static_cast<size_t>(parts_.precision > 0 ? parts_.precision : 0);
   const uint64_t m = Magnitude(units);
-  // The usual units divided by constants, which compile to multiplications.
-  uint64_t whole;
-  switch (decimals) {
-    case 1:
-      whole = m / 10;
-      break;
-    case 2:
-      whole = m / 100;
-      break;
-    case 3:
-      whole = m / 1000;
-      break;
-    default:
-      whole = m / unit_;
-      break;
-  }
+  const uint64_t whole = WholeOfUnits(m, decimals, unit_);
   const uint64_t fraction = m - whole * unit_;
   const size_t whole_count = DecimalCount(whole);
   const size_t count = whole_count + (decimals > 0 ? 1 + decimals : 0);

@@ -58,6 +58,24 @@ inline size_t DecimalCount(uint64_t v) {
 #endif
 }
 
+// The magnitude of v, also of the most negative one.
+inline uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
+
+// The whole part of m units of 10^-decimals (unit = 10^decimals): the usual
+// numbers of decimals divide by constants, which compile to multiplications.
+inline uint64_t WholeOfUnits(uint64_t m, size_t decimals, uint64_t unit) {
+  switch (decimals) {
+    case 1:
+      return m / 10;
+    case 2:
+      return m / 100;
+    case 3:
+      return m / 1000;
+    default:
+      return m / unit;
+  }
+}
+
 // The count lowest decimal digits of v, written backwards so that they end
 // at end (zeros where v has fewer).
 inline void PutDecimal(uint64_t v, size_t count, char* end) {

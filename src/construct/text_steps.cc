@@ -54,8 +54,6 @@ int64_t ValueAt(const uint8_t* row, const TextStep& step) {
   return 0;
 }
 
-uint64_t Magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
-
 // A fixed-point or decimal number right-aligned in a narrow width between
 // short literals: what the format writes, without a call to it.
 void MakePlain(TextStep* step) {
@@ -109,22 +107,7 @@ char* PutSignedDecimal(const TextStep& step, bool negative, uint64_t m, char* p)
 // units / 10^decimals with exactly `decimals` digits after the point.
 char* PutFixed(const TextStep& step, int64_t units, char* p) {
   const uint64_t m = Magnitude(units);
-  uint64_t whole;
-  // The usual units divided by constants, which compile to multiplications.
-  switch (step.decimals) {
-    case 1:
-      whole = m / 10;
-      break;
-    case 2:
-      whole = m / 100;
-      break;
-    case 3:
-      whole = m / 1000;
-      break;
-    default:
-      whole = m / step.unit;
-      break;
-  }
+  const uint64_t whole = WholeOfUnits(m, step.decimals, step.unit);
   const size_t count = DecimalCount(whole);
   const bool negative = units < 0;
   p = PutBefore(step, count + 1 + step.decimals + (negative ? 1 : 0), p);
