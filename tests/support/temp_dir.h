@@ -4,6 +4,7 @@
 #define KESTRIN_TESTS_SUPPORT_TEMP_DIR_H
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ using Bytes = std::vector<uint8_t>;
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);  // empty when missing
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder);
 bool FileExists(const std::string& path);
 
 // Little-endian appenders for building fixtures.

@@ -25,6 +25,7 @@ using testing::Bytes;
 using testing::Container;
 using testing::DevPiece;
 using testing::DevRecord;
+using testing::Files;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::Text;
@@ -49,15 +50,6 @@ Status Strings(const std::string& source, const std::string& out, ByteBuffer* da
   std::string list_path;
   LineList lines;
   return ExtractStringDatabase(source, out, data, &list_path, &lines);
-}
-
-// Every file of a folder by name, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  }
-  return files;
 }
 
 TEST(SourceBytesTest, AnOutputThatIsTheSourceItselfGetsTheSourcesOriginalBytes) {

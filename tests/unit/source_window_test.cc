@@ -24,7 +24,7 @@ using testing::Bytes;
 using testing::Container;
 using testing::DevPiece;
 using testing::DevRecord;
-using testing::ReadFile;
+using testing::Files;
 using testing::TempDir;
 using testing::WriteFile;
 using testing::WsdbRecord;
@@ -32,14 +32,6 @@ using testing::WsdbString;
 
 using Action = std::function<Status(const std::string& source, const std::string& out, ByteBuffer* data,
                                     const WindowedRun& run)>;
-
-std::map<std::string, std::string> Files(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 TEST(SourceWindowTest, AnyWindowGivesWhatReadingWholeGivesOnEveryCut) {
   // Texts longer than the vector copies' blocks, empty ones, a zero inside,
