@@ -16,9 +16,10 @@
 #include "construct/part_record.h"
 #include "construct/split_rows.h"
 #include "construct/split_table.h"
+#include "construct/table_fields.h"
 #include "platform/block_writer.h"
-#include "platform/file_bytes.h"
 #include "platform/input_file.h"
+#include "platform/shared_input_file.h"
 #include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -46,8 +47,10 @@ Status WriteFixedSections(Catalogue* catalogue) {
   return Status::Ok();
 }
 
-// The lines and records of one chunk of rows, and where each line ends.
+// The lines and records of one chunk of rows, where each line ends, and
+// the rows' bytes (the catalogue's names are entered from them).
 struct RowChunk {
+  ChunkBytes bytes;
   GrowingText text;
   std::string records;
   std::vector<size_t> line_ends;
@@ -59,8 +62,8 @@ using RowChunks = std::array<RowChunk, kChunkSlots>;
 // thread that uses it: the column texts are that thread's own.
 class ChunkFormatter {
  public:
-  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, const LineList* strings)
-      : split_(split), rows_(rows), leading_(LeadingLineFields(split)), columns_(split.fields) {
+  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, SharedInputFile* file, const LineList* strings)
+      : split_(split), rows_(rows), file_(file), leading_(LeadingLineFields(split)), columns_(split.fields) {
     view_.strings = strings;
   }
 
@@ -68,12 +71,13 @@ class ChunkFormatter {
     const uint64_t first = rows_.ChunkStart(chunk);
     const uint64_t end = rows_.ChunkEnd(chunk);
     out->text.size = 0;
-    out->records.resize(static_cast<size_t>(end - first) * PartRecord::kSize);
     out->line_ends.clear();
+    if (!rows_.ReadChunk(chunk, file_, &out->bytes)) return;
+    out->records.resize(static_cast<size_t>(end - first) * PartRecord::kSize);
     BlockWriter text(&out->text);
     char* record_at = out->records.data();
     for (uint64_t r = first; r < end; ++r) {
-      view_.row = rows_.Row(r);
+      view_.row = rows_.Row(r, out->bytes);
       view_.number = r;
       const auto record = PartRecord::ForRow(r, view_.row, split_.record_values).Encode();
       std::memcpy(record_at, record.data(), record.size());
@@ -89,6 +93,7 @@ class ChunkFormatter {
  private:
   const SplitInfo& split_;
   SplitRows rows_;
+  SharedInputFile* file_;
   FieldColumns leading_;
   FieldColumns columns_;
   // The row being formatted; the writers read it in place.
@@ -99,15 +104,14 @@ class ChunkFormatter {
 // per row. Files written before a failure keep what reached them: a refused
 // catalogue entry leaves the records up to its row and the lines before it.
 Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std::string& source_folder,
-                      Catalogue* catalogue, FileBytes* split_bytes, RowChunks* slots) {
+                      Catalogue* catalogue, SharedInputFile* split_file, RowChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
 
   const std::string source_path = source_folder + Formatted("%02d.d", split.number);
-  // Read from front to back: the pages of rows written are let go.
-  status = split_bytes->Load(source_path, MappedFile::Reading::kInPassing);
-  if (!status.ok()) return status;
+  const ReadResult opened = split_file->Open(source_path);
+  if (opened != ReadResult::kOk) return ReadFailureStatus(opened, source_path);
 
   const std::string text_path = job.out_folder + split.text_file_name;
   const std::string record_path = job.out_folder + job.result_name_base + Formatted(".p%d", split.number);
@@ -119,7 +123,7 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
     return Status::Message(record_path + kFileCreationError);
   }
 
-  const SplitRows rows(split_bytes->reader(), row_length);
+  const SplitRows rows(split_file->size(), row_length, RowReach(split));
 
   // The names enter the catalogue here, row by row in order, before the
   // row's line is written.
@@ -133,14 +137,15 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
   work.chunks = rows.chunks();
   work.threads = job.threads;
   work.make_maker = [&]() -> ChunkMaker {
-    auto formatter = std::make_shared<ChunkFormatter>(split, rows, job.strings);
+    auto formatter = std::make_shared<ChunkFormatter>(split, rows, split_file, job.strings);
     return [formatter, slots](size_t chunk, size_t slot) { formatter->Format(chunk, &(*slots)[slot]); };
   };
   work.hand_on = [&](size_t chunk, size_t slot) -> Status {
     const RowChunk& made = (*slots)[slot];
+    if (!made.bytes.read) return ReadFailureStatus(ReadResult::kReadFailed, source_path);
     const uint64_t first = rows.ChunkStart(chunk);
     for (size_t i = 0; i < made.line_ends.size(); ++i) {
-      context.row = rows.Row(first + i);
+      context.row = rows.Row(first + i, made.bytes);
       Status entered = names.EnterNames(context, first + i);
       if (!entered.ok()) {
         text.Write(made.text.bytes.get(), i > 0 ? made.line_ends[i - 1] : 0);
@@ -150,15 +155,13 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
     }
     if (!text.Write(made.text.view())) return Status::Message(text_path + kResultWriteError);
     if (!records.Write(made.records)) return Status::Message(record_path + kResultWriteError);
-    // Later chunks read from their first row on.
-    split_bytes->Forget(rows.Start(rows.ChunkEnd(chunk)));
     return Status::Ok();
   };
   status = RunOrderedChunks(work);
   const bool text_closed = text.Close();
   const bool records_closed = records.Close();
   if (!status.ok()) return status;
-  split_bytes->Release();
+  split_file->Close();
   if (!text_closed) return Status::Message(text_path + kResultWriteError);
   if (!records_closed) return Status::Message(record_path + kResultWriteError);
   return Status::Ok();
@@ -174,10 +177,10 @@ Status Run(const ConstructJob& job, ByteBuffer* split_data) {
   // split where it happened and a stop keeps what was written.
   if (status.ok()) status = catalogue.Flush();
   const std::string source_folder = ExtractFilePath(job.base_split_path);
-  FileBytes split_bytes;
+  SharedInputFile split_file;
   RowChunks slots;
   for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_bytes, &slots);
+    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_file, &slots);
     if (status.ok()) status = catalogue.Flush();
   }
   split_data->Release();

@@ -1,5 +1,7 @@
 #include "construct/table_fields.h"
 
+#include <algorithm>
+
 #include "construct/leading_columns.h"
 
 namespace kestrin {
@@ -20,6 +22,22 @@ std::vector<const Field*> TableFields(const SplitInfo& split) {
   for (const Field& field : LeadingFields(split)) fields.push_back(&field);
   for (const Field& field : split.fields) fields.push_back(&field);
   return fields;
+}
+
+size_t RowReach(const SplitInfo& split) {
+  size_t reach = 4;  // the record's two words
+  auto reaches = [&reach](int offset, int bytes) {
+    if (offset >= 0) reach = std::max(reach, static_cast<size_t>(offset) + static_cast<size_t>(bytes));
+  };
+  for (const Field* field : TableFields(split)) {
+    reaches(field->offset, WidthBytes(field->width));
+    reaches(field->base_offset, 1);
+  }
+  for (const RecordValue& value : split.record_values) {
+    if (value.kind == RecordValue::Kind::kByte) reaches(value.offset, 1);
+    if (value.kind == RecordValue::Kind::kWord) reaches(value.offset, 2);
+  }
+  return reach;
 }
 
 int RowLengthHolding(const Field& field) {

@@ -3,6 +3,7 @@
 #ifndef KESTRIN_CONSTRUCT_TABLE_FIELDS_H
 #define KESTRIN_CONSTRUCT_TABLE_FIELDS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::string TableName(const SplitInfo& split);
 // category's, a stored field without a format right behind the derived
 // field that shows it.
 std::vector<const Field*> TableFields(const SplitInfo& split);
+
+// How many bytes from a row's start its reading reaches at most: the
+// bytes of every field (and of a relative field's base byte) and those of
+// the row's PartRecord.
+size_t RowReach(const SplitInfo& split);
 
 // The smallest row length, in words, that holds the field's bytes inside
 // its own row (0 for the row number).

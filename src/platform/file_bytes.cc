@@ -4,9 +4,9 @@
 
 namespace kestrin {
 
-Status FileBytes::Load(const std::string& path, MappedFile::Reading reading) {
+Status FileBytes::Load(const std::string& path) {
   Release();
-  if (map_.Map(path, reading)) {
+  if (map_.Map(path)) {
     bytes_ = map_.reader();
     return Status::Ok();
   }

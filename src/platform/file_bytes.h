@@ -16,10 +16,7 @@ class FileBytes {
  public:
   // Maps or reads the file at path; on failure the status is
   // ReadFailureStatus's (open, seek, read failures, memory).
-  Status Load(const std::string& path, MappedFile::Reading reading = MappedFile::Reading::kWhole);
-  // The bytes before end won't be read soon (see MappedFile::Forget); a
-  // file read into a buffer keeps them.
-  void Forget(size_t end) { map_.Forget(end); }
+  Status Load(const std::string& path);
   // Lets go of the bytes (the file may then be replaced, also on systems
   // that refuse to replace a mapped file).
   void Release();

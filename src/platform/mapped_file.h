@@ -27,31 +27,17 @@ class MappedFile {
   // whole read fails at once for want of memory rather than reading for hours.
   static constexpr uint64_t kMaxSize = uint64_t{1} << 30;
 
-  // How the pages come in: all at once when the file is mapped (it is read
-  // whole), or each as it is first read, so that a caller who reads the
-  // file from front to back and forgets what it has read holds only a
-  // window of it in memory.
-  enum class Reading { kWhole, kInPassing };
-
   // Maps the file at path (a mapping held before is released first). False
   // when it can't be mapped; nothing is held then.
-  bool Map(const std::string& path, Reading reading = Reading::kWhole);
+  bool Map(const std::string& path);
   void Unmap();
-
-  // The bytes before `end` won't be read soon: their pages may leave
-  // memory. Reading them again is still right (they come back from the
-  // file), only slower.
-  void Forget(size_t end);
 
   // The file's bytes; empty when nothing is mapped.
   ByteReader reader() const { return ByteReader(data_, size_); }
 
  private:
-  static constexpr size_t kForgetStep = size_t{1} << 20;
-
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
-  size_t forgotten_ = 0;  // the bytes before it were let go
 };
 
 }  // namespace kestrin

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/mapped_file.h"
@@ -22,7 +21,7 @@ constexpr int kPopulate = 0;
 #endif
 }  // namespace
 
-bool MappedFile::Map(const std::string& path, Reading reading) {
+bool MappedFile::Map(const std::string& path) {
   Unmap();
   // Without waiting: a named pipe that no program writes to would hold the
   // open for ever (it is no regular file, and is read the ordinary way).
@@ -32,7 +31,7 @@ bool MappedFile::Map(const std::string& path, Reading reading) {
   void* block = MAP_FAILED;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
       static_cast<uintmax_t>(info.st_size) <= SIZE_MAX && static_cast<uint64_t>(info.st_size) <= kMaxSize) {
-    block = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | (reading == Reading::kWhole ? kPopulate : 0), fd, 0);
+    block = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | kPopulate, fd, 0);
   }
   close(fd);  // the mapping keeps the file's contents reachable
   if (block == MAP_FAILED) return false;
@@ -41,22 +40,10 @@ bool MappedFile::Map(const std::string& path, Reading reading) {
   return true;
 }
 
-void MappedFile::Forget(size_t end) {
-  const long page = sysconf(_SC_PAGESIZE);
-  if (data_ == nullptr || page <= 0) return;
-  // Whole pages after those let go before (the mapping starts on a page),
-  // a few at a time: each call costs a walk over its pages.
-  const size_t to = std::min(end, size_) / static_cast<size_t>(page) * static_cast<size_t>(page);
-  if (to < forgotten_ + kForgetStep) return;
-  madvise(const_cast<uint8_t*>(data_) + forgotten_, to - forgotten_, MADV_DONTNEED);
-  forgotten_ = to;
-}
-
 void MappedFile::Unmap() {
   if (data_ != nullptr) munmap(const_cast<uint8_t*>(data_), size_);
   data_ = nullptr;
   size_ = 0;
-  forgotten_ = 0;
 }
 
 }  // namespace kestrin

@@ -4,17 +4,14 @@
 
 namespace kestrin {
 
-bool MappedFile::Map(const std::string&, Reading) {
+bool MappedFile::Map(const std::string&) {
   Unmap();
   return false;
 }
 
-void MappedFile::Forget(size_t) {}
-
 void MappedFile::Unmap() {
   data_ = nullptr;
   size_ = 0;
-  forgotten_ = 0;
 }
 
 }  // namespace kestrin

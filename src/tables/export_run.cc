@@ -14,7 +14,7 @@
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
 #include "platform/block_writer.h"
-#include "platform/file_bytes.h"
+#include "platform/shared_input_file.h"
 #include "platform/input_file.h"
 #include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
@@ -25,10 +25,14 @@ namespace kestrin {
 
 namespace {
 
-// The text of one chunk of a table's rows.
-using TableChunks = std::array<GrowingText, kChunkSlots>;
+// The text of one chunk of a table's rows, and whether its rows were read.
+struct TableChunk {
+  GrowingText text;
+  bool read = false;
+};
+using TableChunks = std::array<TableChunk, kChunkSlots>;
 
-Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* split_bytes, TableChunks* slots) {
+Status ExportSplit(const ExportJob& job, const SplitInfo& split, SharedInputFile* split_file, TableChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
@@ -36,11 +40,10 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* spli
   char name[16];
   std::snprintf(name, sizeof name, "%02d.d", split.number);
   const std::string source_path = job.splits_folder + name;
-  // Read from front to back: the pages of rows written are let go.
-  status = split_bytes->Load(source_path, MappedFile::Reading::kInPassing);
-  if (!status.ok()) return status;
+  const ReadResult opened = split_file->Open(source_path);
+  if (opened != ReadResult::kOk) return ReadFailureStatus(opened, source_path);
   // Rows as the construct run reads them.
-  const SplitRows rows(split_bytes->reader(), row_length);
+  const SplitRows rows(split_file->size(), row_length, RowReach(split));
 
   const std::string path = job.out_folder + TableFileName(split, job.format);
   OutputFile file;
@@ -59,26 +62,30 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* spli
   work.threads = job.threads;
   work.make_maker = [&]() -> ChunkMaker {
     std::shared_ptr<TableWriter> chunk_writer = MakeTableWriter(job.format, TableFields(split));
-    return [chunk_writer, &rows, slots, strings = job.strings](size_t chunk, size_t slot) {
-      GrowingText* made = &(*slots)[slot];
-      made->size = 0;
-      BlockWriter out(made);
+    auto bytes = std::make_shared<ChunkBytes>();
+    return [chunk_writer, bytes, &rows, split_file, slots, strings = job.strings](size_t chunk, size_t slot) {
+      TableChunk* made = &(*slots)[slot];
+      made->text.size = 0;
+      made->read = rows.ReadChunk(chunk, split_file, bytes.get());
+      if (!made->read) return;
+      BlockWriter out(&made->text);
       RowView view;
       view.strings = strings;
       const uint64_t first = rows.ChunkStart(chunk);
       const uint64_t end = rows.ChunkEnd(chunk);
       chunk_writer->ContinueAfter(first);
       for (uint64_t r = first; r < end; ++r) {
-        view.row = rows.Row(r);
+        view.row = rows.Row(r, *bytes);
         view.number = r;
         chunk_writer->WriteRow(view, &out);
       }
       out.Finish();
     };
   };
-  work.hand_on = [&](size_t chunk, size_t slot) -> Status {
-    if (!file.Write((*slots)[slot].view())) return write_error;
-    split_bytes->Forget(rows.Start(rows.ChunkEnd(chunk)));
+  work.hand_on = [&](size_t /*chunk*/, size_t slot) -> Status {
+    const TableChunk& made = (*slots)[slot];
+    if (!made.read) return ReadFailureStatus(ReadResult::kReadFailed, source_path);
+    if (!file.Write(made.text.view())) return write_error;
     return Status::Ok();
   };
   status = RunOrderedChunks(work);
@@ -89,7 +96,7 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, FileBytes* spli
   writer->AppendTail(&text);
   if (!file.Write(text)) return write_error;
   if (!file.Close()) return write_error;
-  split_bytes->Release();
+  split_file->Close();
   return Status::Ok();
 }
 
@@ -105,11 +112,11 @@ std::string SplitsFolderOf(const std::string& path) {
 
 Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
-  FileBytes split_bytes;
+  SharedInputFile split_file;
   try {
     TableChunks slots;
     for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-      status = ExportSplit(job, kSplitTable[i], &split_bytes, &slots);
+      status = ExportSplit(job, kSplitTable[i], &split_file, &slots);
     }
   } catch (const std::bad_alloc&) {
     status = Status::OutOfMemory();
