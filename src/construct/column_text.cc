@@ -318,6 +318,7 @@ TextStep ColumnText::Step(bool line) const {
       step.pattern_size = static_cast<uint8_t>(size);
       step.digits_at = static_cast<uint8_t>(parts.prefix.size() + static_cast<size_t>(parts.width) - 4);
       step.op = hex_word ? TextStep::Op::kHexWord : TextStep::Op::kHexNumber;
+      step.widens = parts.width == 4;
       step.room = std::max(step.room, sizeof step.pattern);
       return step;
     }

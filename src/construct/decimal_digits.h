@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrin {
 
@@ -89,6 +90,36 @@ inline void PutDecimal(uint64_t v, size_t count, char* end) {
     p[1] = decimal_digits::kPairs[pair + 1];
   }
   if (p > begin) *--p = static_cast<char>('0' + v % 10);
+}
+
+// The eight bytes of v at p, lowest first.
+inline void PutBytes(uint64_t v, char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &v, 8);
+#else
+  for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(v >> (8 * k));
+#endif
+}
+
+// The eight decimal digits of v < 10^8, leading zeros included, as the
+// bytes of a number whose lowest byte is the first digit: worked out in a
+// register, a few multiplications and no division loop.
+//   abcdefgh -> abcd | efgh << 32     (v / 10^4 and v % 10^4, 32-bit lanes)
+//            -> ab | cd << 16 | ...   (a lane / 100 as * 10486 >> 20)
+//            -> a | b << 8 | ...      (a 16-bit lane / 10 as * 103 >> 10)
+inline uint64_t EightDigitBytes(uint32_t v) {
+  uint64_t x = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+  x = hundreds | ((x - 100 * hundreds) << 16);
+  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+  x = tens | ((x - 10 * tens) << 8);
+  return x + 0x3030303030303030ull;
+}
+
+// The count (1 to 8) lowest decimal digits of v < 10^8 at p; writes eight
+// bytes (those past the digits are zeros).
+inline void PutDigits8(uint32_t v, size_t count, char* p) {
+  PutBytes(EightDigitBytes(v) >> (8 * (8 - count)), p);
 }
 
 }  // namespace kestrin

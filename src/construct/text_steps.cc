@@ -37,6 +37,37 @@ char* PutHexWord(const TextStep& step, uint32_t v, char* p) {
   return p + step.pattern_size;
 }
 
+// The eight upper-case hexadecimal digits of v as the bytes of a number
+// whose lowest byte is the first digit: built in a register, so that no
+// digit is stored and read back.
+uint64_t HexDigitBytes(uint32_t v) {
+  uint64_t x = v;
+  // Nibble k of v into byte k.
+  x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
+  x = ((x & 0x0000FF000000FF00ull) << 8) | (x & 0x000000FF000000FFull);
+  x = ((x & 0x00F000F000F000F0ull) << 4) | (x & 0x000F000F000F000Full);
+  // The most significant digit first.
+  uint64_t first = 0;
+  for (int k = 0; k < 8; ++k) first |= ((x >> (8 * k)) & 0xFF) << (8 * (7 - k));
+  // '0' + d, and 7 more for the letters A to F (d + 6 reaches 16 from 10 on).
+  const uint64_t letters = ((first + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+  return first + 0x3030303030303030ull + letters * 7;
+}
+
+// The pattern with the row number's digits in place of its four: as many
+// as the number has, five to eight (the pattern's literals around them).
+char* PutWideHexNumber(const TextStep& step, uint32_t v, char* p) {
+  // v is at least 0x10000: five digits or more.
+  const size_t count = 5 + (v > 0xFFFFF ? 1 : 0) + (v > 0xFFFFFF ? 1 : 0) + (v > 0xFFFFFFF ? 1 : 0);
+  std::memcpy(p, step.pattern, sizeof step.pattern);
+  char* at = p + step.digits_at;
+  PutBytes(HexDigitBytes(v) >> (8 * (8 - count)), at);
+  // What follows the digits in the pattern, moved behind the wider number.
+  const size_t after = static_cast<size_t>(step.digits_at) + 4;
+  for (size_t k = after; k < step.pattern_size; ++k) at[count + k - after] = step.pattern[k];
+  return p + step.pattern_size + (count - 4);
+}
+
 // The field's value read straight from bytes known to hold it.
 int64_t ValueAt(const uint8_t* row, const TextStep& step) {
   const uint8_t* b = row + step.offset;
@@ -94,13 +125,21 @@ char* PutAfter(const TextStep& step, char* p) {
   return p + step.suffix_size;
 }
 
+// Numbers below this are written eight digits at a time (the room a
+// step's format gives covers the eight bytes written).
+constexpr uint64_t kEightDigits = 100000000;
+
 // The decimal digits of m, led by a minus sign when negative.
 char* PutSignedDecimal(const TextStep& step, bool negative, uint64_t m, char* p) {
   const size_t count = DecimalCount(m);
   p = PutBefore(step, count + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  PutDecimal(m, count, p + count);
+  if (m < kEightDigits) {
+    PutDigits8(static_cast<uint32_t>(m), count, p);
+  } else {
+    PutDecimal(m, count, p + count);
+  }
   return PutAfter(step, p + count);
 }
 
@@ -113,10 +152,18 @@ char* PutFixed(const TextStep& step, int64_t units, char* p) {
   p = PutBefore(step, count + 1 + step.decimals + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  PutDecimal(whole, count, p + count);
-  p += count;
-  *p = '.';
-  PutDecimal(m - whole * step.unit, step.decimals, p + 1 + step.decimals);
+  const uint64_t part = m - whole * step.unit;
+  if (whole < kEightDigits && step.decimals <= 8) {
+    PutDigits8(static_cast<uint32_t>(whole), count, p);
+    p += count;
+    *p = '.';
+    PutDigits8(static_cast<uint32_t>(part), step.decimals, p + 1);
+  } else {
+    PutDecimal(whole, count, p + count);
+    p += count;
+    *p = '.';
+    PutDecimal(part, step.decimals, p + 1 + step.decimals);
+  }
   return PutAfter(step, p + 1 + step.decimals);
 }
 
@@ -193,10 +240,35 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   if (step.lead) direct += std::max(lead.size(), kLiteralBlock);
   if (step.trail) direct += std::max(trail.size(), kLiteralBlock);
   rooms_.push_back(std::max(checked, direct));
+  slots_.push_back(Slot{step.offset, step.table});
+  streaks_.push_back(0);
+  if (IsBareSlot(step)) {
+    // The steps before it that lead up to it in one streak reach one further.
+    const size_t last = steps_.size() - 1;
+    streaks_[last] = 1;
+    for (size_t i = last; i > 0 && streaks_[i - 1] > 0 && steps_[i - 1].stride == step.stride; --i) {
+      ++streaks_[i - 1];
+    }
+  }
   if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
     reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
   }
   if (step.op == TextStep::Op::kRelative) reach_ = std::max(reach_, static_cast<size_t>(step.base_offset) + 1);
+}
+
+bool TextSteps::IsBareSlot(const TextStep& step) {
+  return step.op == TextStep::Op::kTable && !step.lead && !step.trail &&
+         (step.stride == 8 || step.stride == 16 || step.stride == 32);
+}
+
+template <size_t kStride>
+char* TextSteps::PutSlots(const Slot* first, const Slot* last, const uint8_t* row, char* p) {
+  for (const Slot* slot = first; slot != last; ++slot) {
+    const char* text = slot->table + kStride * size_t{row[slot->offset]};
+    std::memcpy(p, text, kStride);
+    p += static_cast<uint8_t>(text[kStride - 1]);
+  }
+  return p;
 }
 
 size_t TextSteps::Room(size_t first, size_t last) const {
@@ -231,6 +303,21 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
   const uint8_t* row = view.row.data();
   for (size_t i = first; i < last; ++i) {
     const TextStep& step = steps_[i];
+    if (streaks_[i] > 1) {
+      // A streak of bare slots: one tight loop, without the steps' own
+      // fields. It may reach past the run being written.
+      const size_t n = std::min(static_cast<size_t>(streaks_[i]), last - i);
+      const Slot* from = slots_.data() + i;
+      if (step.stride == 8) {
+        p = PutSlots<8>(from, from + n, row, p);
+      } else if (step.stride == 16) {
+        p = PutSlots<16>(from, from + n, row, p);
+      } else {
+        p = PutSlots<32>(from, from + n, row, p);
+      }
+      i += n - 1;
+      continue;
+    }
     if (step.lead) p = PutLiteral(leads_[i], p);
     switch (step.op) {
       case TextStep::Op::kTable: {
@@ -266,6 +353,8 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
       case TextStep::Op::kHexNumber:
         if (view.number < 0x10000) {
           p = PutHexWord(step, static_cast<uint32_t>(view.number), p);
+        } else if (step.widens && view.number <= 0xFFFFFFFF) {
+          p = PutWideHexNumber(step, static_cast<uint32_t>(view.number), p);
         } else if (step.pattern_size == 4) {
           // The digits alone: as many as the number has.
           size_t count = 4;

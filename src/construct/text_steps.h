@@ -56,6 +56,8 @@ struct TextStep {
   char pattern[16] = {};
   uint8_t digits_at = 0;
   uint8_t pattern_size = 0;
+  bool widens = false;  // kHexNumber: the four digits are the format's width, so
+                        // a larger number takes as many more as it needs
   const ColumnFormat* format = nullptr;
   int64_t bias = 0;
   uint8_t decimals = 0;    // kPlainFixed: digits after the point (1 to 18)
@@ -109,7 +111,23 @@ class TextSteps {
   // before.
   const char* SharedTable(std::vector<char> slots);
 
+  // A table step that writes nothing but its slot, in the few bytes the
+  // loop over a streak of them needs.
+  struct Slot {
+    uint32_t offset;
+    const char* table;
+  };
+  // Whether the step is one; its stride then is 8, 16 or 32.
+  static bool IsBareSlot(const TextStep& step);
+  // Writes slots [first, last) of slots_ (all of this stride) for row.
+  template <size_t kStride>
+  static char* PutSlots(const Slot* first, const Slot* last, const uint8_t* row, char* p);
+
   std::vector<TextStep> steps_;
+  // Per step: its Slot, and for a bare slot the number of bare slots of its
+  // stride that follow from it on (itself included), written in one loop.
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> streaks_;
   std::vector<Literal> leads_;
   std::vector<Literal> trails_;
   std::vector<size_t> rooms_;  // per step: the room of either way of writing it

@@ -58,6 +58,11 @@ const RowCase kRowCases[] = {
     {"short rows", 6, 40, 7, 0},
     {"long rows", 40, 30, 0, 0},
     {"numbers across 0x10000", 40, 20, 3, 0xFFF6},
+    // Row numbers of five to eight digits and past 32 bits.
+    {"numbers across 0x100000", 40, 4, 0, 0xFFFFE},
+    {"numbers across 0x1000000", 40, 4, 0, 0xFFFFFE},
+    {"numbers across 0x10000000", 40, 4, 0, 0xFFFFFFE},
+    {"numbers across 0x100000000", 40, 4, 0, 0xFFFFFFFE},
 };
 
 TEST(TextStepsTest, LinesOfEverySplitEqualTheColumnTexts) {
