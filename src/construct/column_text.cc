@@ -326,7 +326,11 @@ TextStep ColumnText::Step(bool line) const {
   // Integers shown as they are stored.
   const bool plain = (field_->shown == Shown::kDecimal && field_->factor == 1) ||
                      (field_->shown == Shown::kHex && field_->width != Width::kInt32);
-  if (plain && field_->width != Width::kNone) step.op = TextStep::Op::kInteger;
+  if (plain && field_->width != Width::kNone) {
+    step.op = TextStep::Op::kInteger;
+  } else if (field_->shown != Shown::kRowNumber) {
+    step.op = TextStep::Op::kShownInteger;
+  }
   return step;
 }
 

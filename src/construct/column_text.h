@@ -55,6 +55,8 @@ class ColumnText {
   // direct kinds where the text is one, else a step that calls WriteLine
   // (WriteValue). Only for texts with a room.
   TextStep Step(bool line) const;
+  // The integer a kInteger text shows for the row.
+  int64_t IntegerOf(const RowView& view) const;
 
  private:
   // How a text is made.
@@ -99,7 +101,6 @@ class ColumnText {
     }
     return static_cast<int64_t>(view.number);
   }
-  int64_t IntegerOf(const RowView& view) const;
   void Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
               std::string* out) const;
   bool Fill(Way way, const ColumnFormat& format, bool line, Table* table) const;

@@ -88,7 +88,10 @@ int64_t ValueAt(const uint8_t* row, const TextStep& step) {
 // A fixed-point or decimal number right-aligned in a narrow width between
 // short literals: what the format writes, without a call to it.
 void MakePlain(TextStep* step) {
-  if (step->op != TextStep::Op::kFixed && step->op != TextStep::Op::kInteger) return;
+  if (step->op != TextStep::Op::kFixed && step->op != TextStep::Op::kInteger &&
+      step->op != TextStep::Op::kShownInteger) {
+    return;
+  }
   const PrintFormat& parts = step->format->parts();
   constexpr size_t kBlock = sizeof step->prefix;
   if (parts.prefix.size() > kBlock || parts.suffix.size() > kBlock || parts.width > 16 || parts.left || parts.zero) {
@@ -98,8 +101,8 @@ void MakePlain(TextStep* step) {
     step->op = TextStep::Op::kPlainFixed;
     step->decimals = static_cast<uint8_t>(parts.precision);
     step->unit = decimal_digits::kPowers[parts.precision];
-  } else if (step->op == TextStep::Op::kInteger && parts.conversion == 'd' && parts.precision < 0) {
-    step->op = TextStep::Op::kPlainDecimal;
+  } else if (step->op != TextStep::Op::kFixed && parts.conversion == 'd' && parts.precision < 0) {
+    step->op = step->op == TextStep::Op::kInteger ? TextStep::Op::kPlainDecimal : TextStep::Op::kPlainShown;
     step->long_long = parts.long_long;
   } else {
     return;
@@ -250,7 +253,10 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
       ++streaks_[i - 1];
     }
   }
-  if (step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber) {
+  // Row numbers and computed values are read through the bounds-checked view.
+  const bool read_here = step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber &&
+                      step.op != TextStep::Op::kShownInteger && step.op != TextStep::Op::kPlainShown;
+  if (read_here) {
     reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
   }
   if (step.op == TextStep::Op::kRelative) reach_ = std::max(reach_, static_cast<size_t>(step.base_offset) + 1);
@@ -380,6 +386,15 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
         break;
       case TextStep::Op::kPlainDecimal: {
         const int64_t value = ValueAt(row, step);
+        const int64_t v = step.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
+        p = PutSignedDecimal(step, v < 0, Magnitude(v), p);
+        break;
+      }
+      case TextStep::Op::kShownInteger:
+        p = step.format->WriteInteger(step.text->IntegerOf(view), p);
+        break;
+      case TextStep::Op::kPlainShown: {
+        const int64_t value = step.text->IntegerOf(view);
         const int64_t v = step.long_long ? value : static_cast<int32_t>(static_cast<uint32_t>(value));
         p = PutSignedDecimal(step, v < 0, Magnitude(v), p);
         break;

@@ -46,6 +46,10 @@ struct TextStep {
     // at most 16 bytes (no flags), written here without a call to format:
     kPlainFixed,    // the int32 at offset less bias as a fixed-point number with `decimals`
     kPlainDecimal,  // the byte, word or int32 at offset in decimal (an int unless long_long)
+    // A value computed from the row (hp from ps, a decimal times its
+    // factor, ...), as the ColumnText works it out:
+    kShownInteger,  // through format
+    kPlainShown,    // in decimal, as kPlainDecimal
   };
   Op op = Op::kColumn;
   Width width = Width::kNone;  // kInteger: of the field
