@@ -1,5 +1,10 @@
 #include "platform/line_list.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "platform/convert.h"
 #include "platform/input_file.h"
 
@@ -28,30 +33,65 @@ std::vector<std::string> LineList::lines() const {
 
 void LineList::SetText(std::string_view text) {
   Clear();
-  text_.reserve(text.size());
-  size_t start = 0;
+  text_.assign(text.data(), text.size());
+  SplitHeldText();
+}
+
+void LineList::SplitHeldText() {
+  has_zero_byte_ = !text_.empty() && std::memchr(text_.data(), 0, text_.size()) != nullptr;
+  char* const data = text_.data();
+  const size_t size = text_.size();
+  size_t kept = 0;   // the bytes of the lines so far, moved to the front
+  size_t start = 0;  // where the current line begins
   size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      Add(text.substr(start, i - start));
+  for (;;) {
+    // Past every byte that can't end a line (most of them) in one test.
+    while (i < size && static_cast<unsigned char>(data[i]) > '\r') ++i;
+    if (i >= size) break;
+    const char c = data[i];
+    if (c != '\r' && c != '\n') {
       ++i;
-      if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-      start = i;
-    } else {
-      ++i;
+      continue;
     }
+    const size_t length = i - start;
+    if (kept != start) std::memmove(data + kept, data + start, length);
+    kept += length;
+    ends_.push_back(kept);
+    ++i;
+    if (c == '\r' && i < size && data[i] == '\n') ++i;
+    start = i;
   }
-  if (start < text.size()) Add(text.substr(start));
+  if (start < size) {
+    if (kept != start) std::memmove(data + kept, data + start, size - start);
+    kept += size - start;
+    ends_.push_back(kept);
+  }
+  text_.resize(kept);
 }
 
 Status LineList::LoadFromFile(const std::string& path) {
   Clear();
-  ByteBuffer buffer;
-  ReadResult result = ReadWholeFile(path, &buffer);
+  const Status cannot_open = Status::Exception("Cannot open file \"" + path + "\".");
+  std::FILE* opened = nullptr;
+  size_t size = 0;
+  const ReadResult result = OpenInputFile(path, &opened, &size);
   if (result == ReadResult::kNoMemory) return Status::OutOfMemory();
-  if (result != ReadResult::kOk) return Status::Exception("Cannot open file \"" + path + "\".");
-  SetText(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()));
+  if (result != ReadResult::kOk) return cannot_open;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
+  // The file's bytes are read into the text the lines are kept in, and
+  // the line ends are taken out of it in place: no second copy.
+  try {
+    if (size > text_.max_size()) return Status::OutOfMemory();
+    text_.resize(size);
+  } catch (const std::bad_alloc&) {
+    Clear();
+    return Status::OutOfMemory();
+  }
+  if (size > 0 && std::fread(text_.data(), 1, size, file.get()) != size) {
+    Clear();
+    return cannot_open;
+  }
+  SplitHeldText();
   return Status::Ok();
 }
 

@@ -49,6 +49,10 @@ class LineList {
   std::string_view Value(std::string_view name) const;
 
  private:
+  // Splits the text held in text_ into lines: drops their ends in place
+  // and notes where each line ends.
+  void SplitHeldText();
+
   std::string_view At(size_t index) const {
     const size_t begin = index == 0 ? 0 : ends_[index - 1];
     return std::string_view(text_).substr(begin, ends_[index] - begin);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -25,6 +28,51 @@ TEST(LineListTest, EveryKindOfLineEndEndsALine) {
     LineList list;
     list.SetText(c.text);
     EXPECT_EQ(list.lines(), c.lines) << c.text;
+  }
+}
+
+// The lines of text as a plain reading of the rule gives them.
+std::vector<std::string> ReferenceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      line += text[i];
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Texts of every mix of line ends, other control bytes (tab, form feed,
+// zero) inside lines, empty lines and a last line without an end, set and
+// loaded from a file, against the plain reading.
+TEST(LineListTest, MixedTextsSplitAsTheRuleSays) {
+  testing::TempDir dir;
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\t', '\x0c', '\0', '\x0b', '\xE9', ' '};
+  uint32_t state = 2024;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const size_t size = static_cast<size_t>(round % 7 == 0 ? round * 13 : round % 40);
+    for (size_t i = 0; i < size; ++i) {
+      state = state * 1103515245u + 12345u;
+      text += alphabet[(state >> 16) % sizeof alphabet];
+    }
+    const std::vector<std::string> expected = ReferenceLines(text);
+    const bool zero = text.find('\0') != std::string::npos;
+    LineList set;
+    set.SetText(text);
+    ASSERT_EQ(set.lines(), expected) << round;
+    EXPECT_EQ(set.has_zero_byte(), zero && !expected.empty()) << round;
+    testing::WriteFile(dir / "list.txt", text);
+    LineList loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir / "list.txt").ok());
+    ASSERT_EQ(loaded.lines(), expected) << round;
+    EXPECT_EQ(loaded.has_zero_byte(), set.has_zero_byte()) << round;
   }
 }
 
