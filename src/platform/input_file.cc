@@ -16,7 +16,7 @@ struct FileCloser {
 
 }  // namespace
 
-ReadResult OpenInputFile(const std::string& path, std::FILE** opened, size_t* size) {
+ReadResult OpenInputFile(const std::string& path, std::FILE** opened, size_t* size, bool unbuffered) {
   *opened = nullptr;
   // A folder opens for reading on some systems and reports an absurd size;
   // it is no file to read.
@@ -29,6 +29,8 @@ ReadResult OpenInputFile(const std::string& path, std::FILE** opened, size_t* si
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return ReadResult::kOpenFailed;
+  // Before any other use of the stream, as the standard asks.
+  if (unbuffered) std::setvbuf(file.get(), nullptr, _IONBF, 0);
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return ReadResult::kSeekFailed;
   long end = std::ftell(file.get());
   if (end < 0) return ReadResult::kSeekFailed;

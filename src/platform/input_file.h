@@ -22,7 +22,9 @@ enum class ReadResult {
 // Opens the file at path for reading, positioned at its start, and finds its
 // size: the steps of ReadWholeFile before it allocates and reads, with their
 // results. The caller closes *file (set only on kOk) with std::fclose.
-ReadResult OpenInputFile(const std::string& path, std::FILE** file, size_t* size);
+// Unbuffered: every read goes to the file, none is served from bytes the
+// stream read before (which a file shortened meanwhile no longer has).
+ReadResult OpenInputFile(const std::string& path, std::FILE** file, size_t* size, bool unbuffered = false);
 
 // Reads the file at path into buffer (its old content is released first).
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer);

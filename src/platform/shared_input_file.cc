@@ -6,10 +6,10 @@ ReadResult SharedInputFile::Open(const std::string& path) {
   Close();
   std::FILE* file = nullptr;
   size_t size = 0;
-  const ReadResult opened = OpenInputFile(path, &file, &size);
+  // Each read goes to the file: a chunk is never served from bytes an
+  // earlier read left in the stream's buffer.
+  const ReadResult opened = OpenInputFile(path, &file, &size, true);
   if (opened != ReadResult::kOk) return opened;
-  // Reads are large and go straight into the caller's buffer.
-  std::setvbuf(file, nullptr, _IONBF, 0);
   std::lock_guard<std::mutex> lock(mutex_);
   file_ = file;
   size_ = size;
