@@ -66,18 +66,7 @@ void FileWindow::Close() {
   no_memory_ = false;
 }
 
-bool FileWindow::ReadAt(size_t at, uint8_t* to, size_t want) {
-  // A file of at most SIZE_MAX bytes that std::ftell measured: its offsets
-  // fit a long.
-  if (at != position_) {
-    position_ = static_cast<size_t>(-1);  // unknown until the seek succeeds
-    if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return false;
-  }
-  const size_t got = std::fread(to, 1, want, file_);
-  // After a short read the stream's place is unknown: the next read seeks.
-  position_ = got == want ? at + got : static_cast<size_t>(-1);
-  return got == want;
-}
+bool FileWindow::ReadAt(size_t at, uint8_t* to, size_t want) { return ReadFileAt(file_, &position_, at, want, to); }
 
 void FileWindow::WaitForAhead() {
   if (!pending_) return;

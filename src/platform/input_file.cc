@@ -42,6 +42,17 @@ ReadResult OpenInputFile(const std::string& path, std::FILE** opened, size_t* si
   return ReadResult::kOk;
 }
 
+bool ReadFileAt(std::FILE* file, size_t* position, size_t at, size_t n, uint8_t* to) {
+  if (at != *position) {
+    *position = SIZE_MAX;  // unknown until the seek succeeds
+    if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0) return false;
+  }
+  const size_t got = std::fread(to, 1, n, file);
+  // After a short read the stream's place is unknown: the next read seeks.
+  *position = got == n ? at + got : SIZE_MAX;
+  return got == n;
+}
+
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
   std::FILE* opened = nullptr;
   size_t size = 0;

@@ -3,6 +3,7 @@
 #define KESTRIN_PLATFORM_INPUT_FILE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +26,13 @@ enum class ReadResult {
 // Unbuffered: every read goes to the file, none is served from bytes the
 // stream read before (which a file shortened meanwhile no longer has).
 ReadResult OpenInputFile(const std::string& path, std::FILE** file, size_t* size, bool unbuffered = false);
+
+// Reads the n bytes at offset at of file into to. *position says where the
+// stream's next read begins (SIZE_MAX: unknown); the stream seeks only when
+// that is not at, and *position follows. False when the seek or the read
+// fails or comes short. The file's offsets fit a long (std::ftell measured
+// its size).
+bool ReadFileAt(std::FILE* file, size_t* position, size_t at, size_t n, uint8_t* to);
 
 // Reads the file at path into buffer (its old content is released first).
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer);

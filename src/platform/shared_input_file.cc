@@ -29,16 +29,7 @@ bool SharedInputFile::ReadAt(size_t at, size_t n, uint8_t* to) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (file_ == nullptr || at > size_ || n > size_ - at) return false;
   if (n == 0) return true;
-  // A file of at most SIZE_MAX bytes that std::ftell measured: its offsets
-  // fit a long.
-  if (at != position_) {
-    position_ = static_cast<size_t>(-1);  // unknown until the seek succeeds
-    if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return false;
-  }
-  const size_t got = std::fread(to, 1, n, file_);
-  // After a short read the stream's place is unknown: the next read seeks.
-  position_ = got == n ? at + got : static_cast<size_t>(-1);
-  return got == n;
+  return ReadFileAt(file_, &position_, at, n, to);
 }
 
 }  // namespace kestrin

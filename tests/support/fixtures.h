@@ -22,6 +22,19 @@ inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 inline void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
 
+// Bytes of no pattern, the same for the same seed (xorshift).
+inline Bytes RandomBytes(size_t size, uint32_t seed) {
+  Bytes bytes(size);
+  uint32_t state = seed;
+  for (uint8_t& b : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    b = static_cast<uint8_t>(state >> 11);
+  }
+  return bytes;
+}
+
 struct Entry {
   uint32_t offset;
   uint32_t length;

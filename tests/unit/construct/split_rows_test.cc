@@ -16,25 +16,15 @@
 #include "construct/split_table.h"
 #include "construct/table_fields.h"
 #include "platform/line_list.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
 namespace {
 
 using testing::Bytes;
+using testing::RandomBytes;
 using testing::TempDir;
-
-Bytes RandomBytes(size_t size, uint32_t seed) {
-  Bytes bytes(size);
-  uint32_t state = seed;
-  for (uint8_t& b : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    b = static_cast<uint8_t>(state >> 11);
-  }
-  return bytes;
-}
 
 // Everything the run reads of row r, as texts.
 std::string RowTexts(const SplitInfo& split, const std::vector<const Field*>& fields, const RowView& view) {

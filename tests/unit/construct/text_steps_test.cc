@@ -18,22 +18,12 @@
 #include "platform/block_writer.h"
 #include "platform/line_list.h"
 #include "tables/csv_table_writer.h"
+#include "support/fixtures.h"
 
 namespace kestrin {
 namespace {
 
-// Random bytes from a fixed seed.
-std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
-  std::vector<uint8_t> bytes(size);
-  uint32_t state = seed;
-  for (uint8_t& b : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    b = static_cast<uint8_t>(state >> 11);
-  }
-  return bytes;
-}
+using testing::RandomBytes;
 
 // Names for the name columns: padded, empty, with a comma and a quote, with
 // Latin-1 bytes; indices past the list give empty names.
