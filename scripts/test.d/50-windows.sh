@@ -164,7 +164,7 @@ part "wine prefix" make_prefix
 start_session() {
   local display=$root/$run/xvfb-display
   rm -f "$display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" 2>"$root/$run/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display" 2>"$root/$run/xvfb.log" &
   xvfb_pid=$!
   local end=$((SECONDS + 30))
   until [ -s "$display" ]; do

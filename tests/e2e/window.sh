@@ -18,10 +18,13 @@ mkdir -p "$app" "$shots" "$work/cli" "$work/tmp"
 # The X server picks a free display and writes its number when it is ready.
 # Other programs on the machine may start X servers at the same moment: a
 # server that can't be reached is replaced, a few times at most.
+# -noreset: an X server resets when its last client closes, and a program
+# started in that moment (the second kestrin, after the first was ended)
+# can't open the display.
 reachable() { xdpyinfo >/dev/null 2>&1; }
 start_xvfb() {
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_until 30 test -s "$work/display" || return 1
   export DISPLAY=":$(head -n1 "$work/display")"

@@ -25,7 +25,7 @@ if [ -n "${XVFB_DISPLAY:-}" ]; then
   export DISPLAY=$XVFB_DISPLAY
 else
   # The X server picks a free display and writes its number when it is ready.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   if ! wait_until 30 test -s "$work/display"; then
     echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1
