@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "construct/field.h"
+#include "construct/field_text.h"
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
 
@@ -26,7 +27,22 @@ class NextNames {
   // first row asks for nothing). Only a hint: nothing is read outside row.
   void AskFor(const ByteReader& row, const LineList* strings);
 
+  // The same with ask(index) called for each name index of the next row,
+  // for a writer that keeps its names elsewhere.
+  template <typename Ask>
+  void AskFor(const ByteReader& row, Ask ask) {
+    const ByteReader next = NextRow(row);
+    if (next.size() == 0) return;
+    RowView view;
+    view.row = next;
+    for (const Field* field : named_) ask(static_cast<size_t>(StoredValue(*field, view)));
+  }
+
  private:
+  // The next row's bytes (none for the first row), and notes row as the
+  // last one.
+  ByteReader NextRow(const ByteReader& row);
+
   std::vector<const Field*> named_;
   const uint8_t* last_row_ = nullptr;  // where the previous row began
 };

@@ -39,11 +39,20 @@ void AppendCsvText(std::string_view text, std::string* out) {
   out->push_back('"');
 }
 
-CsvTableWriter::CsvTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {
+void AppendCsvName(std::string_view name, std::string* out) {
+  if (IsPlainCsvText(name)) {
+    out->append(name);
+  } else {
+    AppendCsvText(name, out);
+  }
+}
+
+CsvTableWriter::CsvTableWriter(std::vector<const Field*> fields, const NameTexts* names)
+    : fields_(std::move(fields)), names_(names) {
   for (size_t i = 0; i < fields_.size(); ++i) {
     const ColumnText& text = ColumnTextOf(*fields_[i]);
     const std::string_view comma = i > 0 ? "," : "";
-    if (fields_[i]->shown == Shown::kName) next_names_.Add(fields_[i]);
+    if (fields_[i]->shown == Shown::kName) names_.Add(fields_[i]);
     if (IsFreeText(*fields_[i]) || text.value_room() == 0) {
       Piece piece;
       piece.unbounded = &text;
@@ -66,7 +75,7 @@ void CsvTableWriter::AppendHead(const SplitInfo&, int32_t, std::string* out) {
 }
 
 void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
-  if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
+  names_.StartRow(view);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       WriteRun(steps_, piece, view, out);
@@ -74,6 +83,7 @@ void CsvTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
     }
     if (piece.comma) out->Append(",");
     const ColumnText& text = *piece.unbounded;
+    if (text.field().shown == Shown::kName && names_.Write(text.field(), view, out)) continue;
     // A name's value text is the trimmed name itself: no copy of it needed.
     std::string_view value;
     if (text.field().shown == Shown::kName) {

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "construct/column_text.h"
-#include "construct/next_names.h"
 #include "construct/text_steps.h"
+#include "tables/name_texts.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
 
 class CsvTableWriter : public TableWriter {
  public:
-  explicit CsvTableWriter(std::vector<const Field*> fields);
+  // names: the cells of the rows' string list made ahead (may be null).
+  explicit CsvTableWriter(std::vector<const Field*> fields, const NameTexts* names = nullptr);
 
   void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
   void WriteRow(const RowView& view, BlockWriter* out) override;
@@ -35,7 +36,7 @@ class CsvTableWriter : public TableWriter {
   };
   TextSteps steps_;
   std::vector<Piece> pieces_;
-  NextNames next_names_;
+  RowNames names_;
   std::string text_;  // a text value before it is quoted and converted
   std::string csv_;   // the same as a CSV value
 };
@@ -46,6 +47,9 @@ bool IsPlainCsvText(std::string_view text);
 
 // Appends text as one CSV value: UTF-8 from Latin-1, quoted when it must be.
 void AppendCsvText(std::string_view text, std::string* out);
+
+// Appends a trimmed name as its cell (AppendCsvText where it isn't plain).
+void AppendCsvName(std::string_view name, std::string* out);
 
 }  // namespace kestrin
 

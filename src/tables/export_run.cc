@@ -32,7 +32,8 @@ struct TableChunk {
 };
 using TableChunks = std::array<TableChunk, kChunkSlots>;
 
-Status ExportSplit(const ExportJob& job, const SplitInfo& split, SharedInputFile* split_file, TableChunks* slots) {
+Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, SharedInputFile* split_file,
+                   TableChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
@@ -61,7 +62,7 @@ Status ExportSplit(const ExportJob& job, const SplitInfo& split, SharedInputFile
   work.chunks = rows.chunks();
   work.threads = job.threads;
   work.make_maker = [&]() -> ChunkMaker {
-    std::shared_ptr<TableWriter> chunk_writer = MakeTableWriter(job.format, TableFields(split));
+    std::shared_ptr<TableWriter> chunk_writer = MakeTableWriter(job.format, TableFields(split), names);
     auto bytes = std::make_shared<ChunkBytes>();
     return [chunk_writer, bytes, &rows, split_file, slots, strings = job.strings](size_t chunk, size_t slot) {
       TableChunk* made = &(*slots)[slot];
@@ -114,9 +115,12 @@ Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
   SharedInputFile split_file;
   try {
+    // Every name's cell made once for all the tables that show names.
+    std::unique_ptr<const NameTexts> names;
+    if (job.strings != nullptr) names = std::make_unique<const NameTexts>(*job.strings, NameCellText(job.format));
     TableChunks slots;
     for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-      status = ExportSplit(job, kSplitTable[i], &split_file, &slots);
+      status = ExportSplit(job, names.get(), kSplitTable[i], &split_file, &slots);
     }
   } catch (const std::bad_alloc&) {
     status = Status::OutOfMemory();

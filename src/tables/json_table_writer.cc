@@ -60,14 +60,25 @@ void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
 }
 
-JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields) : fields_(std::move(fields)) {
+void AppendJsonName(std::string_view name, std::string* out) {
+  if (IsPlainJsonText(name)) {
+    out->push_back('"');
+    out->append(name);
+    out->push_back('"');
+  } else {
+    AppendJsonString(name, out);
+  }
+}
+
+JsonTableWriter::JsonTableWriter(std::vector<const Field*> fields, const NameTexts* names)
+    : fields_(std::move(fields)), names_(names) {
   for (size_t i = 0; i < fields_.size(); ++i) {
     const Field& field = *fields_[i];
     std::string key = i == 0 ? "{" : ",";
     AppendJsonString(field.name, &key);
     key.push_back(':');
     const ColumnText& text = ColumnTextOf(field);
-    if (field.shown == Shown::kName) next_names_.Add(&field);
+    if (field.shown == Shown::kName) names_.Add(&field);
     const Kind kind = IsNumericValue(field) ? Kind::kNumber : IsPlainText(field) ? Kind::kPlain : Kind::kString;
     if (kind == Kind::kString || text.value_room() == 0) {
       Piece piece;
@@ -104,15 +115,16 @@ void JsonTableWriter::AppendHead(const SplitInfo& split, int32_t row_length, std
 void JsonTableWriter::WriteRow(const RowView& view, BlockWriter* out) {
   out->Append(any_row_ ? ",\r\n    " : "\r\n    ");
   any_row_ = true;
-  if (!next_names_.empty()) next_names_.AskFor(view.row, view.strings);
+  names_.StartRow(view);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       WriteRun(steps_, piece, view, out);
       continue;
     }
     out->Append(piece.key);
-    // A name's value text is the trimmed name itself: no copy of it needed.
     const Field& field = piece.unbounded->field();
+    if (field.shown == Shown::kName && names_.Write(field, view, out)) continue;
+    // A name's value text is the trimmed name itself: no copy of it needed.
     std::string_view value;
     if (field.shown == Shown::kName) {
       value = Trim(NameOf(field, view));

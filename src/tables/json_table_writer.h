@@ -30,15 +30,16 @@
 #include <vector>
 
 #include "construct/column_text.h"
-#include "construct/next_names.h"
 #include "construct/text_steps.h"
+#include "tables/name_texts.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {
 
 class JsonTableWriter : public TableWriter {
  public:
-  explicit JsonTableWriter(std::vector<const Field*> fields);
+  // names: the cells of the rows' string list made ahead (may be null).
+  explicit JsonTableWriter(std::vector<const Field*> fields, const NameTexts* names = nullptr);
 
   void AppendHead(const SplitInfo& split, int32_t row_length, std::string* out) override;
   void WriteRow(const RowView& view, BlockWriter* out) override;
@@ -64,8 +65,8 @@ class JsonTableWriter : public TableWriter {
 
   std::vector<const Field*> fields_;
   TextSteps steps_;
-  NextNames next_names_;
   std::vector<Piece> pieces_;
+  RowNames names_;
   std::string text_;               // a string value before it is escaped
   std::string json_;               // the same as a JSON string
   bool any_row_ = false;
@@ -77,6 +78,9 @@ bool IsPlainJsonText(std::string_view text);
 
 // Appends text as a JSON string: quoted, escaped, UTF-8 from Latin-1.
 void AppendJsonString(std::string_view text, std::string* out);
+
+// Appends a trimmed name as its value: the JSON string of it.
+void AppendJsonName(std::string_view name, std::string* out);
 
 }  // namespace kestrin
 

@@ -11,9 +11,14 @@ void TableWriter::AppendRow(const RowView& view, std::string* out) {
   writer.Finish();
 }
 
-std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields) {
-  if (format == TableFormat::kJson) return std::make_unique<JsonTableWriter>(std::move(fields));
-  return std::make_unique<CsvTableWriter>(std::move(fields));
+std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields,
+                                             const NameTexts* names) {
+  if (format == TableFormat::kJson) return std::make_unique<JsonTableWriter>(std::move(fields), names);
+  return std::make_unique<CsvTableWriter>(std::move(fields), names);
+}
+
+NameTexts::CellText NameCellText(TableFormat format) {
+  return format == TableFormat::kJson ? AppendJsonName : AppendCsvName;
 }
 
 }  // namespace kestrin

@@ -14,6 +14,7 @@
 #include "construct/field_text.h"
 #include "construct/split_table.h"
 #include "platform/block_writer.h"
+#include "tables/name_texts.h"
 #include "tables/table_format.h"
 
 namespace kestrin {
@@ -34,8 +35,14 @@ class TableWriter {
   void AppendRow(const RowView& view, std::string* out);
 };
 
-// The writer of format over fields (TableFields of the split, in order).
-std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields);
+// The writer of format over fields (TableFields of the split, in order);
+// names: the cells of the string list's names made ahead for format (may be
+// null).
+std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::vector<const Field*> fields,
+                                             const NameTexts* names = nullptr);
+
+// How format writes a trimmed name as a cell (to make NameTexts of).
+NameTexts::CellText NameCellText(TableFormat format);
 
 }  // namespace kestrin
 
