@@ -122,6 +122,34 @@ inline void PutDigits8(uint32_t v, size_t count, char* p) {
   PutBytes(EightDigitBytes(v) >> (8 * (8 - count)), p);
 }
 
+namespace decimal_digits {
+
+// "." and the three digits of every k below 1000, four bytes each.
+struct PointAndDigits {
+  char text[4000];
+};
+constexpr PointAndDigits MakePointAndDigits() {
+  PointAndDigits table{};
+  for (int k = 0; k < 1000; ++k) {
+    table.text[4 * k] = '.';
+    table.text[4 * k + 1] = static_cast<char>('0' + k / 100);
+    table.text[4 * k + 2] = static_cast<char>('0' + k / 10 % 10);
+    table.text[4 * k + 3] = static_cast<char>('0' + k % 10);
+  }
+  return table;
+}
+inline constexpr PointAndDigits kPointAndDigits = MakePointAndDigits();
+
+}  // namespace decimal_digits
+
+// The decimal point and the `decimals` (1 to 3) digits of part, below
+// 10^decimals, at p: one copy of four bytes (those past the digits are
+// the digits of part's trailing zeros, to be written over).
+inline void PutPointAndDigits3(uint32_t part, size_t decimals, char* p) {
+  const size_t k = part * static_cast<size_t>(decimal_digits::kPowers[3 - decimals]);
+  std::memcpy(p, decimal_digits::kPointAndDigits.text + 4 * k, 4);
+}
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_CONSTRUCT_DECIMAL_DIGITS_H

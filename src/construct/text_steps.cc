@@ -156,7 +156,11 @@ char* PutFixed(const TextStep& step, int64_t units, char* p) {
   *p = '-';
   p += negative ? 1 : 0;
   const uint64_t part = m - whole * step.unit;
-  if (whole < kEightDigits && step.decimals <= 8) {
+  if (whole < kEightDigits && step.decimals <= 3) {
+    PutDigits8(static_cast<uint32_t>(whole), count, p);
+    p += count;
+    PutPointAndDigits3(static_cast<uint32_t>(part), step.decimals, p);
+  } else if (whole < kEightDigits && step.decimals <= 8) {
     PutDigits8(static_cast<uint32_t>(whole), count, p);
     p += count;
     *p = '.';

@@ -81,5 +81,21 @@ TEST(DecimalDigitsTest, EightDigitsAtATimeEqualPrintf) {
   }
 }
 
+// The point and up to three decimals in one copy: every fraction of one,
+// two and three places, against printf's "%.*f" of it.
+TEST(DecimalDigitsTest, PointAndThreeDecimalsEqualPrintf) {
+  for (size_t decimals = 1; decimals <= 3; ++decimals) {
+    const uint32_t unit = static_cast<uint32_t>(decimal_digits::kPowers[decimals]);
+    for (uint32_t part = 0; part < unit; ++part) {
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%.*f", static_cast<int>(decimals),
+                    static_cast<double>(part) / unit);  // "0.ddd"
+      char text[8];
+      PutPointAndDigits3(part, decimals, text);
+      ASSERT_EQ(std::string(text, decimals + 1), std::string(expected + 1)) << part << " in " << decimals;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrin
