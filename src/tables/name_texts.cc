@@ -1,6 +1,7 @@
 #include "tables/name_texts.h"
 
 #include <algorithm>
+#include <new>
 
 #include "construct/string_lookup.h"
 #include "platform/convert.h"
@@ -9,13 +10,14 @@ namespace kestrin {
 
 NameTexts::NameTexts(const LineList& strings, CellText cell_text)
     : strings_(&strings), slot_lines_(std::min(strings.count(), kMostLines)), list_lines_(strings.count()) {
-  slots_.assign(kSlot * (slot_lines_ + 1), '\0');
+  if (!slots_.Allocate(kSlot * (slot_lines_ + 1))) throw std::bad_alloc();
   std::string cell;
   for (size_t k = 0; k <= slot_lines_; ++k) {
     cell.clear();
     // The slot after the lines: the cell of an index past the list's end.
     cell_text(k < slot_lines_ ? Trim(LookUpString(&strings, k)) : std::string_view(), &cell);
-    char* slot = slots_.data() + kSlot * k;
+    char* slot = reinterpret_cast<char*>(slots_.data()) + kSlot * k;
+    std::fill(slot, slot + kSlot, '\0');
     if (cell.size() < kSlot) {
       std::copy(cell.begin(), cell.end(), slot);
       slot[kSlot - 1] = static_cast<char>(cell.size());

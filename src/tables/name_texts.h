@@ -24,12 +24,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "construct/field.h"
 #include "construct/field_text.h"
 #include "construct/next_names.h"
 #include "platform/block_writer.h"
+#include "platform/byte_buffer.h"
 #include "platform/line_list.h"
 
 namespace kestrin {
@@ -43,7 +43,8 @@ class NameTexts {
   // Lines with a slot: those a word can index.
   static constexpr size_t kMostLines = 65536;
 
-  // The cells of the list's lines as cell_text writes them.
+  // The cells of the list's lines as cell_text writes them. Throws
+  // std::bad_alloc when the slots' memory can't be had.
   NameTexts(const LineList& strings, CellText cell_text);
 
   // Whether these are the cells of that list.
@@ -79,13 +80,13 @@ class NameTexts {
   static constexpr uint8_t kLong = 0xFF;
 
   const char* SlotOf(size_t index) const {
-    return slots_.data() + kSlot * (index < slot_lines_ ? index : slot_lines_);
+    return reinterpret_cast<const char*>(slots_.data()) + kSlot * (index < slot_lines_ ? index : slot_lines_);
   }
 
   const LineList* strings_;
   size_t slot_lines_ = 0;  // lines with a slot (the empty name's slot follows)
   size_t list_lines_ = 0;  // lines of the list
-  std::vector<char> slots_;
+  ByteBuffer slots_;  // 4 MiB for a full list: taken with large pages where there are
   std::unordered_map<size_t, std::string> long_texts_;  // by line (slot_lines_: the empty name)
 };
 
