@@ -13,7 +13,7 @@
 #include <string>
 
 #include "construct/construct_run.h"
-#include "construct/split_table.h"
+#include "fields/split_table.h"
 #include "fuzz_support.h"
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "construct/field_text.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "construct/field.h"
-#include "construct/field_text.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "fields/field.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 
 namespace kestrin {
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "construct/catalogue.h"
-#include "construct/field_columns.h"
-#include "construct/leading_columns.h"
-#include "construct/part_record.h"
-#include "construct/split_rows.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "text/field_columns.h"
+#include "fields/leading_columns.h"
+#include "fields/part_record.h"
+#include "fields/split_rows.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/input_file.h"
 #include "platform/shared_input_file.h"

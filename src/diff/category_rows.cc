@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "construct/table_fields.h"
+#include "fields/table_fields.h"
 #include "diff/dump_rows.h"
 
 namespace kestrin {

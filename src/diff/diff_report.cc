@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "construct/leading_columns.h"
+#include "fields/leading_columns.h"
 #include "platform/convert.h"
 
 namespace kestrin {

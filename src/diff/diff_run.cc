@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "construct/table_fields.h"
+#include "fields/table_fields.h"
 #include "diff/byte_difference.h"
 #include "diff/category_rows.h"
 #include "diff/diff_version.h"

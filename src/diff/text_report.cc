@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "construct/append_format.h"
+#include "text/append_format.h"
 
 namespace kestrin {
 

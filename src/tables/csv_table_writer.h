@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "construct/column_text.h"
-#include "construct/text_steps.h"
+#include "text/column_text.h"
+#include "text/text_steps.h"
 #include "tables/name_texts.h"
 #include "tables/table_writer.h"
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "construct/split_rows.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "fields/split_rows.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/shared_input_file.h"
 #include "platform/input_file.h"

@@ -1,6 +1,6 @@
 #include "tables/field_json.h"
 
-#include "construct/field_text.h"
+#include "text/field_text.h"
 
 namespace kestrin {
 

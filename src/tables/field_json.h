@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "construct/field.h"
+#include "fields/field.h"
 
 namespace kestrin {
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/convert.h"
 #include "platform/file_bytes.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "construct/table_fields.h"
+#include "fields/table_fields.h"
 #include "platform/convert.h"
 #include "tables/field_json.h"
 #include "tables/latin1_text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "construct/string_lookup.h"
+#include "fields/string_lookup.h"
 #include "platform/convert.h"
 
 namespace kestrin {

@@ -25,9 +25,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "construct/field.h"
-#include "construct/field_text.h"
-#include "construct/next_names.h"
+#include "fields/field.h"
+#include "text/field_text.h"
+#include "text/next_names.h"
 #include "platform/block_writer.h"
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "construct/split_table.h"
+#include "fields/split_table.h"
 
 namespace kestrin {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "construct/field_text.h"
-#include "construct/table_fields.h"
+#include "text/field_text.h"
+#include "fields/table_fields.h"
 #include "platform/convert.h"
 #include "tables/value_parser.h"
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "construct/field.h"
-#include "construct/field_text.h"
-#include "construct/split_table.h"
+#include "fields/field.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"
 #include "tables/table_problem.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "construct/field.h"
-#include "construct/field_text.h"
-#include "construct/split_table.h"
+#include "fields/field.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
 #include "platform/block_writer.h"
 #include "tables/name_texts.h"
 #include "tables/table_format.h"

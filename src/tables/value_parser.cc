@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "construct/field_text.h"
+#include "text/field_text.h"
 
 namespace kestrin {
 

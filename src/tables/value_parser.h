@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "construct/field.h"
+#include "fields/field.h"
 #include "platform/result.h"
 
 namespace kestrin {

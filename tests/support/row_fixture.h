@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "construct/column_step.h"
-#include "construct/split_table.h"
-#include "unit/construct/construct_fixture.h"
+#include "text/column_step.h"
+#include "fields/split_table.h"
+#include "support/construct_fixture.h"
 
 namespace kestrin::testing {
 

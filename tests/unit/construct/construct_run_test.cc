@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "construct/split_table.h"
-#include "unit/construct/construct_fixture.h"
+#include "fields/split_table.h"
+#include "support/construct_fixture.h"
 
 namespace kestrin {
 namespace {

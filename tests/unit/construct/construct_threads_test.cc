@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "construct/construct_run.h"
-#include "construct/split_table.h"
-#include "unit/construct/construct_fixture.h"
+#include "fields/split_table.h"
+#include "support/construct_fixture.h"
 
 namespace kestrin {
 namespace {

@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "diff/byte_difference.h"
 #include "diff/diff_run.h"
 #include "diff/dump_rows.h"

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "construct/construct_run.h"
-#include "construct/split_table.h"
+#include "fields/split_table.h"
 #include "platform/convert.h"
 #include "support/temp_dir.h"
 #include "tables/export_run.h"
-#include "unit/construct/construct_fixture.h"
+#include "support/construct_fixture.h"
 
 namespace kestrin {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "construct/field_text.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/line_list.h"
 #include "tables/name_texts.h"

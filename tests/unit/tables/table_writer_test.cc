@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "construct/field_text.h"
-#include "construct/split_table.h"
-#include "construct/table_fields.h"
+#include "text/field_text.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
 #include "platform/line_list.h"
 #include "tables/csv_table_writer.h"
 #include "tables/json_table_writer.h"

@@ -1,0 +1,180 @@
+// Whole rows written from the flat column steps against the same rows
+// written column by column through the bounds-checked texts: lines of every
+// split, CSV rows of every table, literals around the values, and rows that
+// end before the bytes their fields read (the last rows of a split).
+#include "text/text_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/column_text.h"
+#include "text/field_columns.h"
+#include "fields/leading_columns.h"
+#include "fields/split_table.h"
+#include "fields/table_fields.h"
+#include "platform/block_writer.h"
+#include "platform/line_list.h"
+#include "tables/csv_table_writer.h"
+#include "support/fixtures.h"
+
+namespace kestrin {
+namespace {
+
+using testing::RandomBytes;
+
+// Names for the name columns: padded, empty, with a comma and a quote, with
+// Latin-1 bytes; indices past the list give empty names.
+LineList Names() {
+  LineList names;
+  for (const char* name : {"  Padded  ", "", "Plain", "With, comma", "Say \"hi\"", "Caf\xE9", "x"}) names.Add(name);
+  return names;
+}
+
+struct RowCase {
+  const char* what;
+  size_t row_words;   // words per row
+  size_t rows;        // whole rows in the data
+  size_t tail;        // bytes of a partial row behind them (ignored as a row)
+  uint64_t first_number;
+};
+
+// Rows shorter than their fields (so that fields read the next row's bytes
+// and the last rows run past the data), rows long enough for all of them,
+// and row numbers across 0x10000.
+const RowCase kRowCases[] = {
+    {"short rows", 6, 40, 7, 0},
+    {"long rows", 40, 30, 0, 0},
+    {"numbers across 0x10000", 40, 20, 3, 0xFFF6},
+    // Row numbers of five to eight digits and past 32 bits.
+    {"numbers across 0x100000", 40, 4, 0, 0xFFFFE},
+    {"numbers across 0x1000000", 40, 4, 0, 0xFFFFFE},
+    {"numbers across 0x10000000", 40, 4, 0, 0xFFFFFFE},
+    {"numbers across 0x100000000", 40, 4, 0, 0xFFFFFFFE},
+};
+
+TEST(TextStepsTest, LinesOfEverySplitEqualTheColumnTexts) {
+  const LineList names = Names();
+  for (const RowCase& c : kRowCases) {
+    for (size_t s = 0; s < kSplitCount; ++s) {
+      const SplitInfo& split = kSplitTable[s];
+      const size_t row_bytes = 2 * c.row_words;
+      // Word indices of names land anywhere in the list or past it.
+      const std::vector<uint8_t> bytes = RandomBytes(c.rows * row_bytes + c.tail, 77u + static_cast<uint32_t>(s));
+      std::vector<uint8_t> small = bytes;
+      for (size_t i = 1; i < small.size(); i += 2) small[i] = 0;  // words below 256: names from the list
+      for (const std::vector<uint8_t>* data : std::vector<const std::vector<uint8_t>*>{&bytes, &small}) {
+        const ByteReader reader(data->data(), data->size());
+        FieldColumns leading(LeadingLineFields(split));
+        FieldColumns columns(split.fields);
+        for (size_t r = 0; r < c.rows; ++r) {
+          RowContext context;
+          context.strings = &names;
+          context.row = reader.From(r * row_bytes);
+          const uint64_t number = c.first_number + r;
+
+          std::string expected;
+          AppendLeadingColumns(split, number, context.row, &expected);
+          ASSERT_TRUE(AppendFieldColumns(context, split.fields, &expected).ok());
+
+          std::string written;
+          {
+            BlockWriter out(&written);
+            RowView view;
+            view.row = context.row;
+            view.number = number;
+            view.strings = context.strings;
+            leading.Write(view, &out);
+            columns.Write(view, &out);
+            ASSERT_TRUE(out.Finish());
+          }
+          ASSERT_EQ(written, expected) << c.what << ", split " << split.number << ", row " << r;
+        }
+      }
+    }
+  }
+}
+
+// A CSV row as the format says: the value texts joined by commas, names
+// and displacements through AppendCsvText.
+std::string ExpectedCsvRow(const std::vector<const Field*>& fields, const RowView& view) {
+  std::string row;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ',';
+    const std::string value = ValueText(*fields[i], view);
+    if (fields[i]->shown == Shown::kName || fields[i]->shown == Shown::kDisplacement) {
+      AppendCsvText(value, &row);
+    } else {
+      row += value;
+    }
+  }
+  return row + "\r\n";
+}
+
+TEST(TextStepsTest, CsvRowsOfEveryTableEqualTheValueTexts) {
+  const LineList names = Names();
+  for (const RowCase& c : kRowCases) {
+    for (size_t s = 0; s < kSplitCount; ++s) {
+      const SplitInfo& split = kSplitTable[s];
+      const std::vector<const Field*> fields = TableFields(split);
+      CsvTableWriter writer(fields);
+      const size_t row_bytes = 2 * c.row_words;
+      std::vector<uint8_t> data = RandomBytes(c.rows * row_bytes + c.tail, 991u + static_cast<uint32_t>(s));
+      for (size_t i = 1; i < data.size(); i += 2) data[i] &= 0x01;  // some names found, some past the list
+      const ByteReader reader(data.data(), data.size());
+      for (size_t r = 0; r < c.rows; ++r) {
+        RowView view;
+        view.row = reader.From(r * row_bytes);
+        view.number = c.first_number + r;
+        view.strings = &names;
+        std::string written;
+        {
+          BlockWriter out(&written);
+          writer.WriteRow(view, &out);
+          ASSERT_TRUE(out.Finish());
+        }
+        ASSERT_EQ(written, ExpectedCsvRow(fields, view)) << c.what << ", split " << split.number << ", row " << r;
+      }
+    }
+  }
+}
+
+// Literals before and after the values, of sizes around the block they
+// are copied in, on rows that hold the fields' bytes and rows that don't.
+TEST(TextStepsTest, LiteralsAroundTheValues) {
+  const SplitInfo& split = *FindSplit(19);
+  const std::vector<const Field*> fields = TableFields(split);
+  const std::string long_literal(45, 'L');
+  const std::vector<std::string> literals = {"", ",", std::string(31, 'a'), std::string(32, 'b'), std::string(33, 'c'),
+                                             long_literal};
+  const std::vector<uint8_t> data = RandomBytes(200, 5);
+  for (size_t size : {data.size(), size_t{40}, size_t{3}, size_t{0}}) {
+    RowView view;
+    view.row = ByteReader(data.data(), size);
+    view.number = 0x1234;
+    TextSteps steps;
+    std::string expected;
+    size_t k = 0;
+    for (const Field* field : fields) {
+      const ColumnText& text = ColumnTextOf(*field);
+      if (text.value_room() == 0) continue;
+      const std::string& lead = literals[k % literals.size()];
+      const std::string& trail = literals[(k + 2) % literals.size()];
+      ++k;
+      steps.Add(text, false, lead, trail);
+      expected += lead + ValueText(*field, view) + trail;
+    }
+    ASSERT_GT(steps.size(), 10u);
+    const size_t room = steps.Room(0, steps.size());
+    std::vector<char> buffer(room + 8, '#');
+    char* end = steps.Write(view, 0, steps.size(), buffer.data());
+    ASSERT_LE(end, buffer.data() + room) << size;
+    for (size_t i = room; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#') << "wrote past its room, size " << size;
+    EXPECT_EQ(std::string(buffer.data(), end), expected) << "row of " << size << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace kestrin
