@@ -23,6 +23,7 @@
 #include "extract/splitter.h"
 #include "extract/string_database.h"
 #include "settings/settings.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -95,9 +96,7 @@ TEST(NamedPipeTest, ASplitThatIsANamedPipeStopsTheConstructRun) {
   fs::create_directories(in);
   fs::create_directories(out);
   for (size_t i = 0; i < kSplitCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", kSplitTable[i].number);
-    if (kSplitTable[i].number != 5) WriteFile(in + name, std::string());
+    if (kSplitTable[i].number != 5) WriteFile(in + testing::PieceName(kSplitTable[i].number), std::string());
   }
   ASSERT_EQ(mkfifo((in + "05.d").c_str(), 0600), 0);
   LineList strings;

@@ -30,6 +30,7 @@ using testing::B;
 using testing::Bytes;
 using testing::Entry;
 using testing::GtdtlHead;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -56,15 +57,6 @@ std::vector<Bytes> PiecesOf(const std::string& container, std::vector<Piece>* pl
     if (places) places->push_back(p);
   }
   return pieces;
-}
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
-  }
-  return files;
 }
 
 class PackTest : public ::testing::Test {

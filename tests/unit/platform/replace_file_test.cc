@@ -14,31 +14,17 @@
 #include <vector>
 
 #include "platform/replace_file.h"
+#include "support/run_without_root.h"
 #include "support/temp_dir.h"
-
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// Every name in folder with its contents.
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    files[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
-  }
-  return files;
-}
 
 // Real calls, except those named in fail: "create", "write", "finish",
 // "sync", "keep", "rename" with the path concerned (for a rename the source;
@@ -346,37 +332,17 @@ TEST_F(ReplaceFileTest, ALinkAtTheTemporarysNameIsNotWrittenThrough) {
 }
 
 #ifndef _WIN32
-// Runs fn in a child that gives up root first (tests run as root in CI,
-// where access rights don't bite); returns its status's message.
-std::string RunWithoutRoot(const std::function<Status()>& fn) {
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    const std::string text = "[" + fn().message() + "]";
-    _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
-  }
-  close(fds[1]);
-  std::string received;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  return received;
-}
-
 TEST_F(ReplaceFileTest, AFolderWithoutWriteAccess) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  const std::string message = RunWithoutRoot([&] {
+  const testing::ChildOutcome outcome = testing::RunWithoutRoot([&] {
     FileTransaction t;
     return t.Stage(a, "new a");
   });
   fs::permissions(folder, fs::perms::owner_all);
-  EXPECT_EQ(message, "[" + a + " - File Creation Error]");
+  ASSERT_TRUE(outcome.ran);
+  EXPECT_EQ(outcome.kind, Status::Kind::kMessage);
+  EXPECT_EQ(outcome.message, a + " - File Creation Error");
   EXPECT_EQ(Listing(folder), before);
 }
 #endif

@@ -22,18 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_symlink() ? "<link>" : ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 std::string Latin1AsUtf8(const std::string& text) {
   std::string out;
