@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/replace_file.h"
+#include "support/file_ops_doubles.h"
 #include "support/run_without_root.h"
 #include "support/temp_dir.h"
 
@@ -21,47 +22,12 @@ namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FailingOps;
+using testing::FullDiskOps;
 using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// Real calls, except those named in fail: "create", "write", "finish",
-// "sync", "keep", "rename" with the path concerned (for a rename the source;
-// for a write or finish the file being written). A finish that syncs is
-// listed in calls as "finish+sync".
-class FailingOps : public FileOps {
- public:
-  std::set<std::pair<std::string, std::string>> fail;
-  std::vector<std::string> calls;
-
-  bool Create(OutputFile* file, const std::string& path) override {
-    current_ = path;
-    return Call("create", path) && FileOps::Create(file, path);
-  }
-  bool Write(OutputFile* file, const void* data, size_t size) override {
-    return Call("write", current_) && FileOps::Write(file, data, size);
-  }
-  bool Finish(OutputFile* file, bool sync) override {
-    bool ok = FileOps::Finish(file, sync);
-    if (sync) calls.push_back("finish+sync " + current_);
-    return Call("finish", current_) && ok;
-  }
-  bool Sync(const std::string& path) override { return Call("sync", path) && FileOps::Sync(path); }
-  bool Keep(const std::string& path, const std::string& backup) override {
-    return Call("keep", path) && FileOps::Keep(path, backup);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return Call("rename", from) && FileOps::Rename(from, to);
-  }
-
- private:
-  bool Call(const std::string& op, const std::string& path) {
-    calls.push_back(op + " " + path);
-    return fail.count({op, path}) == 0;
-  }
-  std::string current_;
-};
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
@@ -289,12 +255,7 @@ TEST_F(ReplaceFileTest, AFolderInThePlaceOfAFileIsNotReplaced) {
 TEST_F(ReplaceFileTest, AFullDiskLeavesTheFilesAsTheyWere) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The temporary of b is the full device.
-  struct FullDiskOps : FileOps {
-    std::string full;
-    bool Create(OutputFile* file, const std::string& path) override {
-      return FileOps::Create(file, path == full ? std::string("/dev/full") : path);
-    }
-  } ops;
+  FullDiskOps ops;
   ops.full = b + ".kestrin-new";
   const std::string big(1 << 20, 'x');  // more than the output buffer
   for (const std::string& text : {std::string("small"), big}) {
