@@ -71,9 +71,7 @@ class ConstructFolder {
   std::string in() const { return dir_ / "in/"; }
   std::string out() const { return dir_ / "out/"; }
   std::string Out(const std::string& name) const { return out() + name; }
-  std::string Source(int n) const {
-    return in() + PieceName(n);
-  }
+  std::string Source(int n) const { return in() + PieceName(n); }
   std::string TextPath(int n) const { return Out(FindSplit(n)->text_file_name); }
   std::string RecordPath(int n) const { return Out("R.p" + IntToStr(n)); }
   std::string CataloguePath() const { return Out("R.ini"); }
