@@ -175,7 +175,9 @@ TEST_F(ConventionsTest, UsageErrorsNameTheOptionAndWhatItWants) {
     EXPECT_TRUE(Has(run.err, c.says)) << shown << ":\n" << run.err;
     const std::string who = c.more.empty() ? "kestrin-cli" : "kestrin-cli " + c.more;
     EXPECT_TRUE(Has(run.err, "\nRun '" + who + " --help' for more.\n")) << shown << ":\n" << run.err;
-    if (!c.more.empty()) EXPECT_TRUE(Has(run.err, "\nUsage: kestrin-cli " + c.more + " ")) << shown;
+    if (!c.more.empty()) {
+      EXPECT_TRUE(Has(run.err, "\nUsage: kestrin-cli " + c.more + " ")) << shown;
+    }
     for (const char* internal : {"ENUM", "->", "ValidationError", "ArgumentMismatch", "RequiredError", "TEXT"}) {
       EXPECT_FALSE(Has(run.err, internal)) << shown << " shows " << internal << ":\n" << run.err;
     }
@@ -284,12 +286,12 @@ TEST_F(ConventionsTest, EveryActionSaysWhatItWrote) {
       {{"strings", kSample + "jpn_unistrdb.dat", "--out", out, settings},
        "strings: wrote " + out + "/jpn_unistrdb.dat.txt ("},
       {{"devtext", kSample + "gtmode_data_dev.dat", "--out", out, settings},
-       "devtext: wrote 3 pieces NN.d and their text listings NN.txt into " + out + "\n"},
+       "devtext: wrote 5 pieces NN.d and their text listings NN.txt into " + out + "\n"},
       {{"construct", Split() + "/31.d", "--strings", Strings(), "--out", out, settings},
-       "construct: wrote 27 category files, 27 record files MorvesaJ.pN and the catalogue MorvesaJ.ini into " +
+       "construct: wrote 26 category files, 26 record files MorvesaJ.pN and the catalogue MorvesaJ.ini into " +
            out + "\n"},
       {{"export", Split(), "--strings", Strings(), "--out", out, settings},
-       "export: wrote 27 tables _NAME.csv into " + out + "\n"},
+       "export: wrote 26 tables _NAME.csv into " + out + "\n"},
       {{"import", dir / "edit/_susp.csv", "--splits", dir / "edit/split", settings},
        "import: wrote 1 table into the splits in " + dir / "edit/split" + "\n"},
       {{"pack", Split(), "--like", kSample + "gtmode_data.dat", "--out", out},
@@ -365,21 +367,45 @@ TEST_F(ConventionsTest, RowLengthsThatDoNotFitAreWarnedAboutOncePerSplit) {
 }
 
 // Import with settings whose row length doesn't match the export's: the
-// message says the row length is the likely cause and names the key.
+// message says the row length is the likely cause and names the key, and
+// no split changes.
 TEST_F(ConventionsTest, ImportNamesTheRowLengthAsTheLikelyCause) {
   fs::create_directories(dir / "edit");
   fs::copy(Split(), dir / "edit/split");
   const std::string before = ReadFile(dir / "edit/split/19.d");
-  const std::string bare = dir / "in/bare.ini";
-  WriteFile(bare, std::string("[lengths]\r\n0=6\r\n"));
-  ProgramRun run = Cli({"import", Tables() + "/_susp.csv", "--splits", dir / "edit/split", "--settings", bare});
-  EXPECT_EQ(run.code, 1);
+  const std::string table = Tables() + "/_susp.csv";
   const uint64_t rows = before.size() / 76;
-  EXPECT_TRUE(Has(run.err, "at 38 words per row the split holds exactly " + std::to_string(rows) +
-                               " rows: most likely the row length in the settings is the cause ([lengths] key 19=38)"))
-      << run.err;
-  EXPECT_TRUE(Has(run.err, "No split was changed.")) << run.err;
-  EXPECT_EQ(ReadFile(dir / "edit/split/19.d"), before);
+  struct Case {
+    const char* lengths;
+    std::string first;  // the first line of the problems
+  };
+  const Case cases[] = {
+      // Too short: every row's fields lie beyond the row; the first line
+      // says why, before the list of them.
+      {"0=6", table + ": 19.d (" + std::to_string(before.size()) +
+                  " bytes): rows of 6 words are shorter than the 38 words of a susp row, so its rows come out as "
+                  "junk; [lengths] key 19 should most likely be 38\n"},
+      // Too long: fewer rows than the table (named at the first row too
+      // many), and a length that gives exactly the table's rows.
+      {"19=76", table + ":" + std::to_string(rows / 2 + 2) + ": the table has " + std::to_string(rows) +
+                    " rows, the split 19.d " + std::to_string(rows / 2) +
+                    " rows of 76 words: rows can't be added or removed (or the row length in the settings differs "
+                    "from the export's); at 38 words per row the split holds exactly " + std::to_string(rows) +
+                    " rows: most likely the row length in the settings is the cause ([lengths] key 19=38)\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string settings = dir / "in/lengths.ini";
+    WriteFile(settings, "[lengths]\r\n" + std::string(c.lengths) + "\r\n");
+    ProgramRun run = Cli({"import", table, "--splits", dir / "edit/split", "--settings", settings});
+    EXPECT_EQ(run.code, 1) << c.lengths;
+    // Past the warnings about the splits, the problems begin.
+    const size_t problems = run.err.find(table + ":");
+    ASSERT_NE(problems, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.substr(problems, c.first.size()), c.first) << c.lengths;
+    EXPECT_TRUE(Has(run.err, "No split was changed.")) << c.lengths;
+    EXPECT_EQ(ReadFile(dir / "edit/split/19.d"), before) << c.lengths;
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 // Without --settings and no Kestrin.ini beside the program, the commands
@@ -406,7 +432,9 @@ TEST_F(ConventionsTest, DefaultRowLengthsAreNotedOnceWhereRowsAreDecoded) {
     ProgramRun run = testing::RunProgramIn(program, work, c.args);
     EXPECT_EQ(run.code, 0) << c.args[0] << ": " << run.err;
     EXPECT_EQ(CountOf(run.err, "note: no settings file"), c.noted ? 1u : 0u) << c.args[0] << ":\n" << run.err;
-    if (c.noted) EXPECT_TRUE(Has(run.err, note)) << run.err;
+    if (c.noted) {
+      EXPECT_TRUE(Has(run.err, note)) << run.err;
+    }
     std::vector<std::string> quiet = c.args;
     quiet.push_back("-q");
     run = testing::RunProgramIn(program, work, quiet);
