@@ -132,7 +132,7 @@ int UsageError(const CLI::App* command, const std::string& message) {
   const bool action = command != nullptr && command->get_parent() != nullptr;
   const std::string who = action ? "kestrin-cli " + command->get_name() : std::string("kestrin-cli");
   std::fprintf(stderr, "%s: %s\n", who.c_str(), message.c_str());
-  if (action) std::fprintf(stderr, "Usage: %s\n", UsageOf(command).c_str());
+  std::fprintf(stderr, "Usage: %s\n", UsageOf(action ? command : nullptr).c_str());
   std::fprintf(stderr, "Run '%s --help' for more.\n", who.c_str());
   return kExitUsage;
 }

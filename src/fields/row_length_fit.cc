@@ -23,6 +23,7 @@ int LayoutRowLength(const SplitInfo& split) { return static_cast<int>((RowReach(
 std::string LengthsKey(int number) { return "[lengths] key " + std::to_string(number); }
 
 std::string RowLengthMisfit(const SplitInfo& split, uint64_t size, int32_t row_length) {
+  if (size == 0) return std::string();  // no rows to come out wrong
   const int layout = LayoutRowLength(split);
   const std::string lead = SplitName(split.number) + " (" + Bytes(size) + "): ";
   if (row_length < layout) {

@@ -22,7 +22,7 @@ std::string LengthsKey(int number);
 
 // One line (without "warning: ") when a split of size bytes read at
 // row_length words per row has rows shorter than its layout, or isn't a
-// whole number of rows; empty when it fits.
+// whole number of rows; empty when it fits or is empty.
 std::string RowLengthMisfit(const SplitInfo& split, uint64_t size, int32_t row_length);
 
 // When a table of rows rows was meant for a split of size bytes that

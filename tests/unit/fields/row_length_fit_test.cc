@@ -34,6 +34,7 @@ TEST(RowLengthFitTest, MisfitsNameTheSplitItsSizeAndTheKey) {
   } cases[] = {
       {96 * 76, 38, ""},
       {0, 38, ""},  // no rows is a whole number of rows
+      {0, 6, ""},   // and has no rows to come out wrong
       {96 * 76, 6,
        "19.d (7296 bytes): rows of 6 words are shorter than the 38 words of a susp row, so its rows come out as "
        "junk; [lengths] key 19 should most likely be 38"},
