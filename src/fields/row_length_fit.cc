@@ -28,8 +28,8 @@ std::string RowLengthMisfit(const SplitInfo& split, uint64_t size, int32_t row_l
   const std::string lead = SplitName(split.number) + " (" + Bytes(size) + "): ";
   if (row_length < layout) {
     return lead + "rows of " + std::to_string(row_length) + " words are shorter than the " + std::to_string(layout) +
-           " words of a " + TableName(split) + " row, so its rows come out as junk; " + LengthsKey(split.number) +
-           " should most likely be " + std::to_string(layout);
+           " words of the " + TableName(split) + " table's rows, so they come out as junk; " +
+           LengthsKey(split.number) + " should most likely be " + std::to_string(layout);
   }
   const uint64_t row_bytes = 2 * static_cast<uint64_t>(row_length);
   const uint64_t left = size % row_bytes;

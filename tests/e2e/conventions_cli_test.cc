@@ -336,8 +336,8 @@ TEST_F(ConventionsTest, RowLengthsThatDoNotFitAreWarnedAboutOncePerSplit) {
   WriteFile(bare, std::string("[globals]\r\nResultNameBase=Bare\r\n[lengths]\r\n0=6\r\n"));
   const uint64_t susp_size = fs::file_size(Split() + "/19.d");
   const std::string susp_warning = "warning: 19.d (" + std::to_string(susp_size) +
-                                   " bytes): rows of 6 words are shorter than the 38 words of a susp row, so its "
-                                   "rows come out as junk; [lengths] key 19 should most likely be 38\n";
+                                   " bytes): rows of 6 words are shorter than the 38 words of the susp table's "
+                                   "rows, so they come out as junk; [lengths] key 19 should most likely be 38\n";
   const std::vector<std::vector<std::string>> runs = {
       {"construct", Split() + "/31.d", "--strings", Strings(), "--out", out, "--settings", bare},
       {"export", Split(), "--strings", Strings(), "--out", out, "--settings", bare},
@@ -383,7 +383,7 @@ TEST_F(ConventionsTest, ImportNamesTheRowLengthAsTheLikelyCause) {
       // Too short: every row's fields lie beyond the row; the first line
       // says why, before the list of them.
       {"0=6", table + ": 19.d (" + std::to_string(before.size()) +
-                  " bytes): rows of 6 words are shorter than the 38 words of a susp row, so its rows come out as "
+                  " bytes): rows of 6 words are shorter than the 38 words of the susp table's rows, so they come out as "
                   "junk; [lengths] key 19 should most likely be 38\n"},
       // Too long: fewer rows than the table (named at the first row too
       // many), and a length that gives exactly the table's rows.

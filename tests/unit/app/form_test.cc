@@ -499,11 +499,12 @@ TEST_F(FormTest, Button4RefusesABaseNameThatIsNotAPlainFileName) {
   WriteSettings("[globals]\nResultNameBase=../escaped\n");
   TForm1& form = Start();
   LoadStrings(form);
+  const size_t dialogs = ui_.dialogs().size();
   ui_.Pick(in("31.d"));
   form.Button4Click();
   ASSERT_EQ(ui_.messages().size(), 1u);
   EXPECT_EQ(ui_.messages()[0].rfind("ResultNameBase=../escaped - not a plain file name", 0), 0u) << ui_.messages()[0];
-  EXPECT_TRUE(ui_.dialogs().empty());
+  EXPECT_EQ(ui_.dialogs().size(), dialogs) << "no dialog";
   EXPECT_FALSE(FileExists(*tmp_ / "escaped.ini"));
   EXPECT_FALSE(FileExists(app("__base.txt")));
   ExpectIdle();

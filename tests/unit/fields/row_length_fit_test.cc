@@ -36,14 +36,14 @@ TEST(RowLengthFitTest, MisfitsNameTheSplitItsSizeAndTheKey) {
       {0, 38, ""},  // no rows is a whole number of rows
       {0, 6, ""},   // and has no rows to come out wrong
       {96 * 76, 6,
-       "19.d (7296 bytes): rows of 6 words are shorter than the 38 words of a susp row, so its rows come out as "
+       "19.d (7296 bytes): rows of 6 words are shorter than the 38 words of the susp table's rows, so they come out as "
        "junk; [lengths] key 19 should most likely be 38"},
       {96 * 76, 0, "19.d (7296 bytes): rows of 0 words are shorter than the 38 words"},
       {96 * 76, -4, "19.d (7296 bytes): rows of -4 words are shorter"},
       {96 * 76 + 3, 38,
        "19.d (7299 bytes): not a whole number of rows of 38 words (3 bytes left over); check [lengths] key 19"},
       {96 * 76 + 1, 38, "(1 byte left over)"},
-      {96 * 76, 39, "19.d (7296 bytes): not a whole number of rows of 39 words (6 bytes left over)"},
+      {96 * 76, 39, "19.d (7296 bytes): not a whole number of rows of 39 words (42 bytes left over)"},
   };
   for (const auto& c : cases) {
     const std::string misfit = RowLengthMisfit(susp, c.size, c.row_length);
