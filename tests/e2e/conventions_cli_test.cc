@@ -328,8 +328,8 @@ TEST_F(ConventionsTest, EveryActionSaysWhatItWrote) {
   EXPECT_EQ(run.err, "");
 }
 
-// Settings without the row lengths the tables need (the case of a
-// settings file that doesn't fit the game): one warning per split naming
+// Settings without the row lengths the tables need (a settings file that
+// doesn't fit the game's files): one warning per split naming
 // its size and key, and the run goes on.
 TEST_F(ConventionsTest, RowLengthsThatDoNotFitAreWarnedAboutOncePerSplit) {
   const std::string bare = dir / "in/bare.ini";
