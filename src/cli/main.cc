@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
       return UsageError(nullptr, std::string("'") + argv[1] + "' is not an action");
     }
     if (argc > 1) return UsageError(nullptr, UsageMessage(nullptr, e));
-    return UsageError(nullptr, "name an action: split, strings, devtext, construct, export, all, import, pack or diff");
+    std::string names;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i].app->get_name();
+    }
+    return UsageError(nullptr, "name an action: " + names);
   }
   for (const Command& command : commands) {
     if (*command.app) return command.run();
