@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "fields/row_length_fit.h"
+#include "fields/split_table.h"
+#include "settings/shipped_settings.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -280,16 +284,15 @@ struct SplitSpec {
   int words;  // row length, in 16-bit words
 };
 
-// Row lengths of every piece; the settings file gets the same table.
-const SplitSpec kRowLengths[] = {
-    {1, 5},  {2, 5},  {3, 8},   {4, 10},  {5, 6},   {6, 14},  {7, 28},  {8, 5},   {9, 6},   {10, 5}, {11, 5},
-    {12, 6}, {13, 10}, {14, 8}, {15, 6},  {16, 7},  {17, 5},  {18, 5},  {19, 38}, {20, 5},  {21, 5}, {22, 16},
-    {23, 7}, {24, 5}, {25, 4},  {26, 12}, {28, 5},  {29, 5},  {31, 36},
-};
+// Row lengths of the pieces that aren't category splits: made-up tables
+// that construct doesn't read. The category splits' rows are as long as
+// their categories' layout, the lengths the shipped settings give them.
+const SplitSpec kOtherRowLengths[] = {{3, 8}, {25, 4}, {26, 12}};
 // Piece 27 and 30 have no key of their own and use the default of 6 words.
 
 int WordsOf(int split) {
-  for (const SplitSpec& s : kRowLengths)
+  if (const kestrin::SplitInfo* info = kestrin::FindSplit(split)) return kestrin::LayoutRowLength(*info);
+  for (const SplitSpec& s : kOtherRowLengths)
     if (s.number == split) return s.words;
   return 6;
 }
@@ -660,8 +663,13 @@ std::string SettingsText() {
       "devName=gtmode_data_dev.dat\r\n"
       "ResultNameBase=MorvesaJ\r\n"
       "[lengths]\r\n"
+      "; words per row of every piece without a key of its own\r\n"
       "0=6\r\n";
-  for (const SplitSpec& s : kRowLengths) text += std::to_string(s.number) + "=" + std::to_string(s.words) + "\r\n";
+  for (char c : kestrin::CategoryRowLengthLines()) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const SplitSpec& s : kOtherRowLengths) {
+    text += "; piece " + std::to_string(s.number) + ": a table construct doesn't read\r\n";
+    text += std::to_string(s.number) + "=" + std::to_string(s.words) + "\r\n";
+  }
   return text;
 }
 

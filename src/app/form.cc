@@ -9,6 +9,7 @@
 #include "extract/string_database.h"
 #include "platform/convert.h"
 #include "platform/paths.h"
+#include "settings/result_name_base.h"
 #include "settings/settings.h"
 
 namespace kestrin {
@@ -174,6 +175,13 @@ void TForm1::Button3Click() {
 void TForm1::Button4Click() {
   if (!WsdbLoaded) {
     ui_->ShowMessage("WSDB result missing");
+    return;
+  }
+  // A base name that isn't a plain file name would put the results outside
+  // the program's folder: refused before anything is asked or written.
+  Status name_status = CheckResultNameBase(ResultNameBase);
+  if (!name_status.ok()) {
+    ui_->ShowMessage(name_status.message());
     return;
   }
   std::string base_split;

@@ -1,4 +1,4 @@
-// kestrin-cli all GAME_DIR [--out DIR] [--settings FILE]
+// kestrin-cli all GAME_DIR [--out DIR] [--settings FILE] [--quiet]
 //
 // The whole job on a folder of game files: split, strings, construct (from
 // the splits just written), the CSV tables and devtext, each into a folder
@@ -10,11 +10,13 @@
 #include <system_error>
 
 #include "cli/command.h"
+#include "cli/help.h"
 #include "construct/construct_run.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
 #include "platform/paths.h"
+#include "settings/result_name_base.h"
 #include "tables/export_run.h"
 
 namespace kestrin::cli {
@@ -25,9 +27,9 @@ namespace {
 // standard output, a failure or a skip on standard error.
 class Steps {
  public:
+  explicit Steps(bool quiet) : quiet_(quiet) {}
   void Wrote(const char* action, const std::string& text) {
-    std::printf("%s: wrote %s\n", action, text.c_str());
-    std::fflush(stdout);
+    Summary(quiet_, std::string(action) + ": wrote " + text);
   }
   void Failed(const char* action, const std::string& message) {
     std::fprintf(stderr, "%s: failed: %s\n", action, message.c_str());
@@ -40,6 +42,7 @@ class Steps {
   bool complete() const { return complete_; }
 
  private:
+  bool quiet_;
   bool complete_ = true;
 };
 
@@ -62,6 +65,7 @@ Command AddAllCommand(CLI::App* program) {
       "container by the settings' names (GTDTName, WSDBName, devName) and writes DIR/split, DIR/strings, "
       "DIR/construct (from DIR/split), DIR/tables (the CSV export) and DIR/devtext. A file that is not there "
       "skips what needs it. Exit 0 only when every action ran and succeeded, 1 otherwise");
+  SetUsage(app, "kestrin-cli all GAME_DIR [--out DIR] [--settings FILE] [--quiet]");
   app->add_option("GAME_DIR", options->game_dir, "The folder of the game files")
       ->required()
       ->check(CLI::ExistingDirectory);
@@ -70,11 +74,18 @@ Command AddAllCommand(CLI::App* program) {
       "Folder that takes the action folders split, strings, construct, tables and devtext (created when "
       "missing; default: the current folder)");
   return {app, [options] {
-            Settings settings = ReadSettings(options->common.settings);
+            Settings settings;
+            std::string settings_error;
+            if (!LoadSettingsFor(options->common.settings, RowUse::kDecodes, options->common.quiet, &settings,
+                                 &settings_error)) {
+              return Fail(settings_error);
+            }
+            Status name_status = CheckResultNameBase(settings.result_name_base);
+            if (!name_status.ok()) return Fail(name_status.message());
             const std::string game = WithTrailingSeparator(options->game_dir);
             const std::string& out = options->common.out;
             const std::string base = out.empty() || out == "." ? std::string() : WithTrailingSeparator(out);
-            Steps steps;
+            Steps steps(options->common.quiet);
             // The folder of an action below DIR, made when missing.
             auto folder_of = [&](const char* action, std::string* folder) {
               std::string error;
@@ -127,6 +138,7 @@ Command AddAllCommand(CLI::App* program) {
                               " did not write"
                         : "";
             std::string folder;
+            if (!missing) WarnRowLengthMisfits(split_folder, settings.RowLengths());
             if (missing) {
               steps.Skipped("construct", missing_why);
             } else if (folder_of("construct", &folder)) {
@@ -175,7 +187,8 @@ Command AddAllCommand(CLI::App* program) {
               }
             }
             return steps.complete() ? kExitDone : kExitFailed;
-          }};
+          },
+          Group::kTakeApart, "the whole job on a folder of game files, one output folder per action"};
 }
 
 }  // namespace kestrin::cli

@@ -1,16 +1,21 @@
 // kestrin-cli diff OLD NEW [--settings FILE] [--strings OLD_LIST NEW_LIST]
-//                          [--format text|json] [--color auto|always|never]
+//                          [--format text|json] [--color auto|always|never] [--quiet]
 //
 // Exit status as diff(1) has it: 0 no difference, 1 differences, 2 trouble
 // (the message on stderr).
+#include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/help.h"
 #include "diff/diff_run.h"
+#include "diff/diff_version.h"
 #include "diff/json_report.h"
 #include "diff/text_report.h"
+#include "fields/split_table.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 
@@ -27,6 +32,32 @@ int Trouble(const std::string& message) {
   return kExitTrouble;
 }
 
+// Opens both versions as the comparison will: two folders without a single
+// piece are refused (a wrong folder would otherwise compare as "no
+// difference"), and each category piece of either version is checked
+// against its row length.
+bool CheckVersions(const std::string& old_path, const std::string& new_path, const RowLengthLookup& row_lengths) {
+  DiffVersion versions[2];
+  if (!versions[0].Open(old_path).ok() || !versions[1].Open(new_path).ok()) return true;  // the diff says why
+  if (versions[0].numbers().empty() && versions[1].numbers().empty()) {
+    Trouble(old_path + " and " + new_path +
+            " - neither holds a piece (a container, or a folder of pieces NN.d as split writes them): nothing to "
+            "compare");
+    return false;
+  }
+  // One warning per piece: the old version's, else the new one's.
+  std::vector<int> warned;
+  for (DiffVersion& version : versions) {
+    for (int n : version.numbers()) {
+      if (FindSplit(n) == nullptr || std::find(warned.begin(), warned.end(), n) != warned.end()) continue;
+      ByteReader bytes;
+      if (!version.Piece(n, &bytes).ok()) continue;
+      if (!WarnRowLengthMisfit(version.path() + ": ", n, bytes.size(), row_lengths)) warned.push_back(n);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Command AddDiffCommand(CLI::App* program) {
@@ -37,6 +68,7 @@ Command AddDiffCommand(CLI::App* program) {
     std::vector<std::string> strings;
     std::string format = "text";
     std::string color = "auto";
+    bool quiet = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* app = program->add_subcommand(
@@ -45,21 +77,33 @@ Command AddDiffCommand(CLI::App* program) {
       "only, pieces that differ, and per row that differs the changed fields by name with old and new value "
       "(category pieces) or the changed words of the row dump (other pieces). Exit status: 0 no difference, "
       "1 differences, 2 trouble");
+  SetUsage(app,
+           "kestrin-cli diff OLD NEW [--settings FILE] [--strings OLD_LIST NEW_LIST] [--format text|json] "
+           "[--color auto|always|never] [--quiet]");
   app->add_option("OLD", options->old_path, "The old version: a container or a folder of pieces")->required();
   app->add_option("NEW", options->new_path, "The new version: a container or a folder of pieces")->required();
   AddSettingsOption(app, &options->settings);
   app->add_option("--strings", options->strings,
                   "The string lists of the old and the new version (as the strings action writes them): car and "
                   "engine rows then show their names, and changed names are compared")
-      ->expected(2)
+      ->expected(1, 2)
       ->type_name("OLD_LIST NEW_LIST");
-  app->add_option("--format", options->format, "text (default): for a person; json: one JSON document")
-      ->check(CLI::IsMember({"text", "json"}));
-  app->add_option("--color", options->color,
-                  "Colours in the text: auto (default: only on a terminal), always or never")
-      ->check(CLI::IsMember({"auto", "always", "never"}));
-  return {app, [options] {
-            Settings settings = ReadSettings(options->settings);
+  AddChoiceOption(app, "--format", &options->format, {"text", "json"},
+                  "text (default): for a person; json: one JSON document, with the summary on stderr");
+  AddChoiceOption(app, "--color", &options->color, {"auto", "always", "never"},
+                  "Colours in the text: auto (default: only on a terminal), always or never");
+  AddQuietOption(app, &options->quiet);
+  return {app,
+          [options, app] {
+            if (!options->strings.empty() && options->strings.size() != 2) {
+              return UsageError(app, "--strings wants two string lists, OLD_LIST NEW_LIST: the old version's, then "
+                                     "the new version's");
+            }
+            Settings settings;
+            std::string error;
+            if (!LoadSettingsFor(options->settings, RowUse::kDecodes, options->quiet, &settings, &error)) {
+              return Trouble(error);
+            }
             LineList old_strings, new_strings;
             DiffJob job;
             job.old_path = options->old_path;
@@ -72,12 +116,14 @@ Command AddDiffCommand(CLI::App* program) {
               job.old_strings = &old_strings;
               job.new_strings = &new_strings;
             }
+            if (!CheckVersions(job.old_path, job.new_path, job.row_lengths)) return kExitTrouble;
 
             const std::string out_name = "standard output";
             OutputFile out;
             out.OpenStandardOutput();
             std::unique_ptr<DiffReport> report;
-            if (options->format == "json") {
+            const bool json = options->format == "json";
+            if (json) {
               report = std::make_unique<JsonReport>(&out, out_name);
             } else {
               bool colours = options->color == "always";
@@ -90,8 +136,18 @@ Command AddDiffCommand(CLI::App* program) {
             const bool closed = out.Close();
             if (!status.ok()) return Trouble(status.message());
             if (!closed) return Trouble(out_name + kFileWriteError);
+            // The text ends with its totals; a JSON document carries them
+            // inside, and a person reading the terminal gets them here.
+            if (json && !options->quiet) {
+              std::fprintf(stderr,
+                           "diff: %" PRIu64 " pieces compared, %" PRIu64 " identical, %" PRIu64 " differ; %" PRIu64
+                           " only in old, %" PRIu64 " only in new\n",
+                           summary.pieces_compared, summary.pieces_identical, summary.pieces_differing,
+                           summary.pieces_only_in_old, summary.pieces_only_in_new);
+            }
             return summary.differences() ? kExitDifferent : kExitSame;
-          }};
+          },
+          Group::kCompare, "compare two versions piece by piece, field by field"};
 }
 
 }  // namespace kestrin::cli

@@ -1,10 +1,11 @@
-// kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json] [--settings FILE]
+// kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json] [--settings FILE] [--quiet]
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <system_error>
 
 #include "cli/command.h"
+#include "cli/help.h"
+#include "fields/split_table.h"
 #include "tables/export_run.h"
 
 namespace kestrin::cli {
@@ -25,7 +26,7 @@ Command AddExportCommand(CLI::App* program) {
   struct Options {
     std::string splits;
     std::string strings_list;
-    TableFormat format = TableFormat::kCsv;
+    std::string format = "csv";
     CommonOptions common;
   };
   auto options = std::make_shared<Options>();
@@ -34,39 +35,51 @@ Command AddExportCommand(CLI::App* program) {
       "Write every category split NN.d as a table of named fields, one file per category named like "
       "construct's text file with .csv or .json for .txt (_susp.csv, __base.json); the fields are listed "
       "in docs/fields.md");
+  SetUsage(app,
+           "kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json] [--settings FILE] [--quiet]");
   app->add_option("SPLITS", options->splits, "The folder of the splits, or any split in it (such as 31.d)")
       ->required();
   app->add_option("--strings", options->strings_list, "The string list written by the strings action")
+      ->type_name("LIST")
       ->required();
-  const std::map<std::string, TableFormat> formats = {{"csv", TableFormat::kCsv}, {"json", TableFormat::kJson}};
-  app->add_option("--format", options->format, "csv (the default) or json")
-      ->transform(CLI::CheckedTransformer(formats));
+  AddChoiceOption(app, "--format", &options->format, {"csv", "json"}, "csv (the default) or json");
   AddCommonOptions(app, &options->common);
   CLI::Option* out = app->get_option("--out");
   out->description("Folder that takes the tables (created when missing; default: the current folder, "
                    "unless that holds the splits)");
-  return {app, [options, out] {
+  return {app,
+          [options, out] {
+            const CommonOptions& common = options->common;
             const std::string splits_folder = SplitsFolderOf(options->splits);
             // The tables go beside the splits only when asked for by name.
             if (out->count() == 0 && SameFolder(".", splits_folder)) {
               return Fail(options->splits +
                           " - the current folder holds the splits: name the folder of the tables with --out");
             }
+            Settings settings;
             std::string folder, error;
-            if (!PrepareOutFolder(options->common.out, &folder, &error)) return Fail(error);
-            Settings settings = ReadSettings(options->common.settings);
+            if (!LoadSettingsFor(common.settings, RowUse::kDecodes, common.quiet, &settings, &error)) {
+              return Fail(error);
+            }
             LineList lines;
             Status status = lines.LoadFromFile(options->strings_list);
             if (!status.ok()) return Fail(status.message());
+            WarnRowLengthMisfits(splits_folder, settings.RowLengths());
+            if (!PrepareOutFolder(common.out, &folder, &error)) return Fail(error);
             ExportJob job;
             job.splits_folder = splits_folder;
             job.out_folder = folder;
-            job.format = options->format;
+            job.format = options->format == "json" ? TableFormat::kJson : TableFormat::kCsv;
             job.row_lengths = settings.RowLengths();
             job.strings = &lines;
             ByteBuffer data;
-            return Report(RunExport(job, &data));
-          }};
+            status = RunExport(job, &data);
+            if (!status.ok()) return Fail(status.message());
+            Summary(common.quiet, "export: wrote " + std::to_string(kSplitCount) + " tables _NAME." +
+                                      options->format + " into " + OutFolderShown(common.out));
+            return kExitDone;
+          },
+          Group::kTakeApart, "write every category split as a table of named fields, CSV or JSON"};
 }
 
 }  // namespace kestrin::cli

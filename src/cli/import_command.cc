@@ -1,8 +1,9 @@
-// kestrin-cli import TABLE... --splits DIR [--strings LIST] [--settings FILE]
+// kestrin-cli import TABLE... --splits DIR [--strings LIST] [--settings FILE] [--quiet]
 #include <cstdio>
 #include <memory>
 
 #include "cli/command.h"
+#include "cli/help.h"
 #include "platform/paths.h"
 #include "tables/import_run.h"
 
@@ -14,6 +15,7 @@ Command AddImportCommand(CLI::App* program) {
     std::string splits;
     std::string strings_list;
     std::string settings;
+    bool quiet = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* app = program->add_subcommand(
@@ -21,14 +23,23 @@ Command AddImportCommand(CLI::App* program) {
       "Put edited tables back into the splits they were exported from: each TABLE (a CSV file named as the "
       "export named it, such as _susp.csv, or a JSON file) is checked whole, then written into its split NN.d in "
       "DIR. Any problem is listed and no split is changed");
+  SetUsage(app, "kestrin-cli import TABLE... --splits DIR [--strings LIST] [--settings FILE] [--quiet]");
   app->add_option("TABLE", options->tables, "Table files written by export and edited")->required();
   app->add_option("--splits", options->splits, "The folder of the splits NN.d the tables were exported from")
+      ->type_name("DIR")
       ->required();
   app->add_option("--strings", options->strings_list,
-                  "The string list the tables were exported with: name columns are checked against it");
+                  "The string list the tables were exported with: name columns are checked against it")
+      ->type_name("LIST");
   AddSettingsOption(app, &options->settings);
-  return {app, [options] {
-            Settings settings = ReadSettings(options->settings);
+  AddQuietOption(app, &options->quiet);
+  return {app,
+          [options] {
+            Settings settings;
+            std::string error;
+            if (!LoadSettingsFor(options->settings, RowUse::kDecodes, options->quiet, &settings, &error)) {
+              return Fail(error);
+            }
             LineList lines;
             if (!options->strings_list.empty()) {
               Status status = lines.LoadFromFile(options->strings_list);
@@ -39,12 +50,19 @@ Command AddImportCommand(CLI::App* program) {
             job.splits_folder = options->splits.empty() ? std::string() : WithTrailingSeparator(options->splits);
             job.row_lengths = settings.RowLengths();
             job.strings = options->strings_list.empty() ? nullptr : &lines;
+            WarnRowLengthMisfits(job.splits_folder, job.row_lengths);
             std::vector<std::string> report;
             Status status = RunImport(job, &report);
             if (!status.ok()) return Fail(status.message());
-            for (const std::string& line : report) std::printf("%s\n", line.c_str());
+            if (!options->quiet) {
+              for (const std::string& line : report) std::printf("%s\n", line.c_str());
+            }
+            const size_t count = options->tables.size();
+            Summary(options->quiet, "import: wrote " + std::to_string(count) + (count == 1 ? " table" : " tables") +
+                                        " into the splits in " + OutFolderShown(options->splits));
             return kExitDone;
-          }};
+          },
+          Group::kEdit, "put edited tables back into their splits, all checked before any is changed"};
 }
 
 }  // namespace kestrin::cli

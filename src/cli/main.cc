@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/help.h"
 
 int main(int argc, char** argv) {
   using namespace kestrin::cli;
@@ -14,22 +15,23 @@ int main(int argc, char** argv) {
   program.set_version_flag("--version", std::string("kestrin-cli ") + KESTRIN_VERSION,
                            "Print the version and exit");
   program.require_subcommand(1);
-  program.failure_message(CLI::FailureMessage::help);
   // An argument that starts with "/" is a path (from the root of the drive on
   // Windows), never an option: options are the "--name" forms everywhere.
   // Subcommands take this setting from the program when they are added.
   program.allow_windows_style_options(false);
+  std::vector<Command> commands;
+  UseOwnHelp(&program, &commands);
 
-  std::vector<Command> commands = {
+  commands = {
       AddSplitCommand(&program),
       AddStringsCommand(&program),
-      AddConstructCommand(&program),
       AddDevtextCommand(&program),
-      AddDiffCommand(&program),
+      AddConstructCommand(&program),
       AddExportCommand(&program),
+      AddAllCommand(&program),
       AddImportCommand(&program),
       AddPackCommand(&program),
-      AddAllCommand(&program),
+      AddDiffCommand(&program),
   };
 
   try {
@@ -41,8 +43,18 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return program.exit(e);
   } catch (const CLI::ParseError& e) {
-    program.exit(e);
-    return kExitUsage;
+    for (const Command& command : commands) {
+      if (command.app->parsed()) return UsageError(command.app, UsageMessage(command.app, e));
+    }
+    if (argc > 1 && argv[1][0] != '-') {
+      return UsageError(nullptr, std::string("'") + argv[1] + "' is not an action");
+    }
+    if (argc > 1) return UsageError(nullptr, UsageMessage(nullptr, e));
+    std::string names;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i].app->get_name();
+    }
+    return UsageError(nullptr, "name an action: " + names);
   }
   for (const Command& command : commands) {
     if (*command.app) return command.run();

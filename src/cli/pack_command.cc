@@ -1,16 +1,58 @@
-// kestrin-cli pack SPLITS --like CONTAINER [--out DIR]
+// kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "cli/command.h"
+#include "cli/help.h"
+#include "diff/diff_version.h"
+#include "extract/container.h"
 #include "pack/pack_container.h"
 
 namespace kestrin::cli {
+
+namespace {
+
+// The pieces the folder holds against the template's count: a folder with
+// none of them is refused (it is most likely the wrong folder), and piece
+// files the template has no place for are named, as they are left out.
+bool CheckPieceFolder(const std::string& splits, const std::string& like) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::u8path(splits.empty() ? "." : splits), ec)) return true;
+  DiffVersion folder, container;
+  // A folder of pieces and the template, each listed as a comparison sees
+  // it; the template's own failures are reported by the pack itself.
+  if (!folder.Open(splits.empty() ? "." : splits).ok() || !container.Open(like).ok()) return true;
+  const int count = static_cast<int>(container.numbers().size());
+  int used = 0;
+  std::string unused;
+  for (int n : folder.numbers()) {
+    if (n <= count) {
+      ++used;
+    } else {
+      unused += (unused.empty() ? "" : ", ") + PieceFileName(n);
+    }
+  }
+  if (count > 0 && used == 0) {
+    Fail((splits.empty() ? std::string(".") : splits) + " - holds no piece file of the template (01.d to " +
+         PieceFileName(count) + "): name the folder the split action wrote the pieces of " + like + " into");
+    return false;
+  }
+  if (!unused.empty()) {
+    Warn("pack: not used: " + unused + " in " + (splits.empty() ? std::string(".") : splits) + ": the template " +
+         like + " has " + std::to_string(count) + " pieces");
+  }
+  return true;
+}
+
+}  // namespace
 
 Command AddPackCommand(CLI::App* program) {
   struct Options {
     std::string splits;
     std::string like;
     std::string out = ".";
+    bool quiet = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* app = program->add_subcommand(
@@ -18,12 +60,20 @@ Command AddPackCommand(CLI::App* program) {
       "Pack the pieces NN.d of a folder into a GTDTl container shaped like CONTAINER: its piece count, its "
       "file name, and its bytes wherever the pieces are unchanged. A piece of another length moves the pieces "
       "behind it, which keep the alignment of the template's offsets. The new file replaces one of the same "
-      "name in the output folder only once it is complete; the template itself is never replaced");
+      "name in the output folder only once it is complete; the template itself is never replaced. Piece files "
+      "the template has no place for are named and left out");
+  SetUsage(app, "kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]");
   app->add_option("SPLITS", options->splits, "The folder that holds the pieces 01.d, 02.d, ...")->required();
-  app->add_option("--like", options->like, "The template container, for example gtmode_data.dat")->required();
+  app->add_option("--like", options->like, "The template container, for example gtmode_data.dat")
+      ->type_name("CONTAINER")
+      ->required();
   app->add_option("--out", options->out,
-                  "Folder that takes the packed container (created when missing; default: the current folder)");
-  return {app, [options] {
+                  "Folder that takes the packed container (created when missing; default: the current folder)")
+      ->type_name("DIR");
+  AddQuietOption(app, &options->quiet);
+  return {app,
+          [options] {
+            if (!CheckPieceFolder(options->splits, options->like)) return kExitFailed;
             // The output folder is made only once everything was read and
             // found right: a refused pack leaves no trace.
             PackRequest request;
@@ -35,8 +85,15 @@ Command AddPackCommand(CLI::App* program) {
             if (!status.ok()) return Report(status);
             std::string folder, error;
             if (!PrepareOutFolder(options->out, &folder, &error)) return Fail(error);
-            return Report(pack.Write());
-          }};
+            status = pack.Write();
+            if (!status.ok()) return Report(status);
+            size_t changed = 0;
+            for (const PackPiece& piece : pack.pieces()) changed += piece.unchanged ? 0 : 1;
+            Summary(options->quiet, "pack: wrote " + pack.out_path() + " (" + std::to_string(pack.pieces().size()) +
+                                        " pieces, " + std::to_string(changed) + " changed)");
+            return kExitDone;
+          },
+          Group::kEdit, "pack the pieces of a folder back into a container shaped like the original"};
 }
 
 }  // namespace kestrin::cli

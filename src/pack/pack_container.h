@@ -65,6 +65,11 @@ class PackedContainer {
   // Writes the planned container over PackOutputPath(request).
   Status Write(FileOps* ops = &SystemFileOps()) const;
 
+  // After Prepare: the template's pieces, each marked unchanged or not, and
+  // the path the container goes to.
+  const std::vector<PackPiece>& pieces() const { return pieces_; }
+  const std::string& out_path() const { return out_; }
+
  private:
   SourceBytes template_{nullptr};  // mapped where the system allows
   std::vector<PackPiece> pieces_;

@@ -18,9 +18,10 @@ RowLengthLookup Settings::RowLengths() const {
   return [this](int n, int32_t* row_length) { return LookUpRowLength(n, row_length); };
 }
 
-Status LoadSettings(const std::string& path, Settings* settings) {
+Status LoadSettings(const std::string& path, Settings* settings, bool* file_read) {
   IniReader ini;
-  ini.Load(path);
+  const bool read = ini.Load(path);
+  if (file_read != nullptr) *file_read = read;
   settings->gtdt_file_name = ini.ReadString("globals", "GTDTName", "gtmode_data.dat");
   settings->wsdb_file_name = ini.ReadString("globals", "WSDBName", "jpn_unistrdb.dat");
   settings->dev_file_name = ini.ReadString("globals", "devName", "gtmode_data_dev.dat");

@@ -42,7 +42,9 @@ struct Settings {
 // Reads the settings file at path into settings (defaults for what is
 // missing). A key "0" that isn't an integer leaves the default row length at
 // 6 and returns the conversion error; everything else is read all the same.
-Status LoadSettings(const std::string& path, Settings* settings);
+// *file_read, when given, tells whether the file could be read at all: a
+// missing or unreadable file gives the defaults and no failure.
+Status LoadSettings(const std::string& path, Settings* settings, bool* file_read = nullptr);
 
 }  // namespace kestrin
 

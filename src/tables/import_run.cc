@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "fields/row_length_fit.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/convert.h"
@@ -160,6 +161,11 @@ class Run {
       FeedJson(table, &import, &problems);
     } else {
       FeedCsv(text, &import, &problems);
+    }
+    // Rows shorter than the category's are the likely cause of what follows.
+    if (!problems.empty()) {
+      const std::string misfit = RowLengthMisfit(*split, old_split.reader().size(), row_length);
+      if (!misfit.empty() && row_length < LayoutRowLength(*split)) Add(path + ": " + misfit);
     }
     AddAll(path, problems);
     if (problem_count_ > 0) return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/field_text.h"
+#include "fields/row_length_fit.h"
 #include "fields/table_fields.h"
 #include "platform/convert.h"
 #include "tables/value_parser.h"
@@ -11,6 +12,13 @@
 namespace kestrin {
 
 namespace {
+
+// "; at N words per row ..." when another row length cuts the split into
+// exactly the table's rows, else nothing.
+std::string RowCountHintAfter(const SplitInfo& split, uint64_t size, uint64_t rows, int32_t row_length) {
+  const std::string hint = RowCountHint(split, size, rows, row_length);
+  return hint.empty() ? hint : "; " + hint;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -319,7 +327,7 @@ void TableImport::End(uint64_t line) {
       seen_ > rows_ ? first_extra_line_ : (line > header_line_ ? line : header_line_), "",
       "the table has " + std::to_string(seen_) + " rows, the split " + split_name + " " + std::to_string(rows_) +
           " rows of " + words + " words: rows can't be added or removed (or the row length in the settings differs "
-          "from the export's)"));
+          "from the export's)" + RowCountHintAfter(split_, old_.size(), seen_, row_length_)));
 }
 
 }  // namespace kestrin

@@ -336,10 +336,11 @@ TEST_F(DiffCliTest, BadInputsExitWithTwoAndTheActionsMessage) {
       {"a missing folder", {kSampleContainer, missing}, {"split", missing, "--out", out}},
       {"a missing string list",
        {kSampleContainer, kSampleContainer, "--strings", kSample + "Kestrin.ini", missing},
-       {"construct", kSampleContainer, "--strings", missing, "--out", out}},
+       {"construct", kSampleContainer, "--strings", missing, "--out", out, "--settings", kSampleSettings}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"diff"};
+    // With settings, so that no note on the default row lengths comes first.
+    std::vector<std::string> args = {"diff", "--settings", kSampleSettings};
     args.insert(args.end(), c.diff_args.begin(), c.diff_args.end());
     const Outcome run = RunCli(work, args);
     const Outcome action = RunCli(work, c.action_args);

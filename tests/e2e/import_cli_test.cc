@@ -47,6 +47,11 @@ const char kWeightTable[] =
     "0000,0500,0000,50.000,1,4.8,2\r\n"
     "0001,0501,0000,13.500,2,100.0,255\r\n";
 
+// The byte behind the rows is no whole row: the settings may be wrong, and
+// a warning says so before the import goes on.
+const char kByteBehindWarning[] =
+    "warning: 05.d (25 bytes): not a whole number of rows of 6 words (1 byte left over); check [lengths] key 5\n";
+
 class ImportCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,8 +74,10 @@ TEST_F(ImportCliTest, AnUneditedTableLeavesTheSplit) {
   const auto before = Listing(splits);
   const Outcome run = Import(kWeightTable);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "_wr.csv: 2 rows into splits/05.d, 0 values changed\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "_wr.csv: 2 rows into splits/05.d, 0 values changed\n"
+            "import: wrote 1 table into the splits in splits\n");
+  EXPECT_EQ(run.err, kByteBehindWarning);
   EXPECT_EQ(Listing(splits), before);
 }
 
@@ -79,7 +86,9 @@ TEST_F(ImportCliTest, AnEditedCellChangesItsBytesOnly) {
   table.replace(table.find("13.500,2,100.0"), 14, "13.500,2,12.5");
   const Outcome run = Import(table);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "_wr.csv: 2 rows into splits/05.d, 1 value changed\n");
+  EXPECT_EQ(run.out,
+            "_wr.csv: 2 rows into splits/05.d, 1 value changed\n"
+            "import: wrote 1 table into the splits in splits\n");
   Bytes expected(std::begin(kWeights), std::end(kWeights));
   expected[12 + 8] = 0x7D;
   expected[12 + 9] = 0x00;
@@ -95,6 +104,7 @@ TEST_F(ImportCliTest, ProblemsAreListedAndNothingChanges) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
+            std::string(kByteBehindWarning) +
             "_wr.csv:2: wr: '35.55' not on the field's scale (steps of 0.1)\n"
             "_wr.csv:2: ofs0A: 'x' not a number\n"
             "No split was changed.\n");
@@ -152,7 +162,8 @@ TEST_F(SampleRoundTrip, ExportThenImportLeavesEverySplit) {
       args.push_back(a);
     }
     const Outcome run = Run(args);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 26);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 27) << "a line per table and the summary";
+    EXPECT_NE(run.out.find("\nimport: wrote 26 tables into the splits in split\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("names not checked"), std::string::npos);
     EXPECT_EQ(Listing(dir / "split"), before);
   }

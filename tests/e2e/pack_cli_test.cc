@@ -61,7 +61,8 @@ TEST_F(PackCliTest, SplitThenPackGivesTheContainerBack) {
   ASSERT_EQ(Split(like, pieces).code, 0);
   ProgramRun run = Cli({"pack", pieces, "--like", like, "--out", dir / "packed"});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(run.out, "pack: wrote " + packed + " (3 pieces, 0 changed)\n");
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadFile(packed), AsText(container));
   EXPECT_EQ(Listing(dir / "packed").size(), 1u) << "nothing but the container";
 

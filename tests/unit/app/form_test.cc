@@ -481,6 +481,28 @@ TEST_F(FormTest, ARefusedCatalogueWriteGoesToTheExceptionDisplay) {
   ExpectStuckBusy(ButtonId::kButton4);
 }
 
+TEST_F(FormTest, Button4RefusesABaseNameThatIsNotAPlainFileName) {
+  // A settings file that names the results outside the program's folder:
+  // nothing is asked, nothing written, the buttons stay usable.
+  for (int n : kSplits) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.d", n);
+    WriteFile(in(name), Bytes{});
+  }
+  WriteSettings("[globals]\nResultNameBase=../escaped\n");
+  TForm1& form = Start();
+  LoadStrings(form);
+  const size_t dialogs = ui_.dialogs().size();
+  ui_.Pick(in("31.d"));
+  form.Button4Click();
+  ASSERT_EQ(ui_.messages().size(), 1u);
+  EXPECT_EQ(ui_.messages()[0].rfind("ResultNameBase=../escaped - not a plain file name", 0), 0u) << ui_.messages()[0];
+  EXPECT_EQ(ui_.dialogs().size(), dialogs) << "no dialog";
+  EXPECT_FALSE(FileExists(*tmp_ / "escaped.ini"));
+  EXPECT_FALSE(FileExists(app("__base.txt")));
+  ExpectIdle();
+}
+
 TEST_F(FormTest, Button4StopsAtAMissingSplitInTheBusyLook) {
   WriteFile(in("31.d"), Bytes{});
   TForm1& form = Start();

@@ -541,8 +541,12 @@ TEST_F(ImportTest, AFieldBeyondItsRowCantBeChanged) {
   WriteFile(splits + "05.d", split);
   const std::string csv = ExportCsv(5, 5, split);
   ASSERT_TRUE(Import({{"_wr.csv", csv}}).ok());
+  // The row length that is shorter than the table's comes first, as the
+  // likely cause of what follows.
   ExpectRefused({{"_wr.csv", WithCell(csv, 1, "state", "7")}},
-                {dir / "_wr.csv:3: state: '7' can't be written: the field lies beyond the row's 5 words (the row "
+                {dir / "_wr.csv: 05.d (36 bytes): rows of 5 words are shorter than the 6 words of the wr table's "
+                       "rows, so they come out as junk; [lengths] key 5 should most likely be 6",
+                 dir / "_wr.csv:3: state: '7' can't be written: the field lies beyond the row's 5 words (the row "
                        "length of split 5 would have to be 6)"});
 }
 
