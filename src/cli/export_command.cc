@@ -1,8 +1,10 @@
 // kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json] [--settings FILE]
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "cli/command.h"
 #include "tables/export_run.h"
@@ -65,7 +67,11 @@ Command AddExportCommand(CLI::App* program) {
             job.row_lengths = settings.RowLengths();
             job.strings = &lines;
             ByteBuffer data;
-            return Report(RunExport(job, &data));
+            std::vector<std::string> notes;
+            job.notes = &notes;
+            Status status = RunExport(job, &data);
+            for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
+            return Report(status);
           }};
 }
 

@@ -41,7 +41,11 @@ Command AddImportCommand(CLI::App* program) {
             job.strings = options->strings_list.empty() ? nullptr : &lines;
             std::vector<std::string> report;
             Status status = RunImport(job, &report);
-            if (!status.ok()) return Fail(status.message());
+            if (!status.ok()) {
+              // What the run did before it failed (a stopped run's leftovers cleared).
+              for (const std::string& line : report) std::fprintf(stderr, "%s\n", line.c_str());
+              return Fail(status.message());
+            }
             for (const std::string& line : report) std::printf("%s\n", line.c_str());
             return kExitDone;
           }};

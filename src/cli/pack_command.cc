@@ -1,4 +1,5 @@
 // kestrin-cli pack SPLITS --like CONTAINER [--out DIR]
+#include <cstdio>
 #include <memory>
 
 #include "cli/command.h"
@@ -32,10 +33,15 @@ Command AddPackCommand(CLI::App* program) {
             request.out_folder = OutFolderName(options->out);
             PackedContainer pack;
             Status status = pack.Prepare(request);
-            if (!status.ok()) return Report(status);
+            if (!status.ok()) {
+              for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
+              return Report(status);
+            }
             std::string folder, error;
             if (!PrepareOutFolder(options->out, &folder, &error)) return Fail(error);
-            return Report(pack.Write());
+            status = pack.Write();
+            for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
+            return Report(status);
           }};
 }
 
