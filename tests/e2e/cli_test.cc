@@ -1,20 +1,15 @@
 // kestrin-cli end to end: the built program run on fixtures made here, its
 // outputs, its messages and its exit codes.
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #ifndef KESTRIN_CLI
@@ -35,65 +30,8 @@ using testing::TempDir;
 using testing::Wsdb;
 using testing::WsdbString;
 using testing::WriteFile;
-
-struct Outcome {
-  int code = -1;  // exit code; -1 when the program did not end by itself
-  std::string out;
-  std::string err;
-};
-
-// Runs program with args in folder cwd, no standard input, and waits for it
-// at most a minute. memory_limit, when not 0, caps its address space.
-Outcome RunProgram(const std::string& program, const std::string& cwd, const std::vector<std::string>& args,
-                   rlim_t memory_limit = 0) {
-  static int counter = 0;
-  const fs::path capture = fs::temp_directory_path() /
-                           ("kestrin-cli-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  const std::string out_path = capture.string() + ".out";
-  const std::string err_path = capture.string() + ".err";
-  Outcome run;
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    if (memory_limit != 0) {
-      struct rlimit limit = {memory_limit, memory_limit};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
-    }
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "kestrin-cli did not end within a minute";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  run.out = ReadFile(out_path);
-  run.err = ReadFile(err_path);
-  std::error_code ec;
-  fs::remove(out_path, ec);
-  fs::remove(err_path, ec);
-  return run;
-}
+using Outcome = testing::ProgramRun;
+using testing::RunProgramIn;
 
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
@@ -106,7 +44,7 @@ class CliTest : public ::testing::Test {
     WriteFile(settings, std::string("[lengths]\r\n1=2\r\n"));
   }
 
-  Outcome Cli(const std::vector<std::string>& args) { return RunProgram(KESTRIN_CLI, work, args); }
+  Outcome Cli(const std::vector<std::string>& args) { return RunProgramIn(KESTRIN_CLI, work, args); }
 
   TempDir dir;
   std::string work = dir / "work";
@@ -160,18 +98,18 @@ TEST_F(CliTest, TheSettingsFileBesideTheProgramIsTheDefault) {
   fs::create_directories(dir / "bin");
   const std::string program = dir / "bin/kestrin-cli";
   fs::copy_file(KESTRIN_CLI, program);
-  Outcome run = RunProgram(program, work, {"split", container});
+  Outcome run = RunProgramIn(program, work, {"split", container});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/01.txt"), "0102 0304 0506 0708 09AA\r\n") << "no settings file: 6 words";
 
   WriteFile(dir / "bin/Kestrin.ini", std::string("[lengths]\n0=1\n2=3\n"));
-  run = RunProgram(program, work, {"split", container});
+  run = RunProgramIn(program, work, {"split", container});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/01.txt"), "0102\r\n0304\r\n0506\r\n0708\r\n09AA\r\n");
   EXPECT_EQ(ReadFile(work + "/02.txt"), "AABB CCDD EEFF\r\n1020\r\n");
 
   // --settings wins over the file beside the program.
-  run = RunProgram(program, work, {"split", container, "--settings", settings});
+  run = RunProgramIn(program, work, {"split", container, "--settings", settings});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/01.txt"), dump1);
 }
@@ -184,7 +122,7 @@ TEST_F(CliTest, AProgramInAFolderWithALongNameFindsItsSettings) {
   const std::string program = folder + "/kestrin-cli";
   fs::copy_file(KESTRIN_CLI, program);
   WriteFile(folder + "/Kestrin.ini", std::string("[lengths]\n1=3\n"));
-  Outcome run = RunProgram(program, work, {"split", container});
+  Outcome run = RunProgramIn(program, work, {"split", container});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(ReadFile(work + "/01.txt"), "0102 0304 0506\r\n0708 09AA\r\n");
 }
@@ -256,7 +194,7 @@ TEST_F(CliTest, ASourceThatDoesNotFitInMemoryIsReported) {
   const std::string big = dir / "in/big.dat";
   WriteFile(big, Container({piece1}));
   fs::resize_file(big, rlim_t{2} << 30);  // sparse: takes no room on the disk
-  Outcome run = RunProgram(KESTRIN_CLI, work, {"split", big}, rlim_t{1} << 30);
+  Outcome run = RunProgramIn(KESTRIN_CLI, work, {"split", big}, testing::AddressSpaceLimit(rlim_t{1} << 30));
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, "Memory allocation Error\n");
   EXPECT_TRUE(fs::is_empty(work));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 #ifndef KESTRIN_CLI
@@ -39,9 +40,7 @@ class ExportCliTest : public ::testing::Test {
   }
 
   std::string Split(int n) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    return splits + "/" + name;
+    return splits + "/" + testing::PieceName(n);
   }
   ProgramRun Cli(const std::vector<std::string>& args, const std::string& cwd = "") {
     return testing::RunProgramIn(KESTRIN_CLI, cwd.empty() ? work : cwd, args);

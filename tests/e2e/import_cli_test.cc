@@ -1,21 +1,15 @@
 // kestrin-cli import end to end: the built program run on a folder of
 // splits and a table file made here, as a user runs it.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #ifndef KESTRIN_CLI
@@ -27,64 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-struct Outcome {
-  int code = -1;  // exit code; -1 when the program did not end by itself
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::ProgramRun;
 
-// Runs kestrin-cli with args in folder cwd and waits for it at most a minute.
+// Runs kestrin-cli with args in folder cwd.
 Outcome Cli(const std::string& cwd, const std::vector<std::string>& args) {
-  static int counter = 0;
-  const std::string capture = (fs::temp_directory_path() / ("kestrin-import-run-" + std::to_string(getpid()) + "-" +
-                                                            std::to_string(counter++)))
-                                  .string();
-  Outcome run;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open((capture + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open((capture + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(KESTRIN_CLI)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(KESTRIN_CLI, argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "kestrin-cli did not end within a minute";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  run.out = ReadFile(capture + ".out");
-  run.err = ReadFile(capture + ".err");
-  fs::remove(capture + ".out");
-  fs::remove(capture + ".err");
-  return run;
-}
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  }
-  return files;
+  return testing::RunProgramIn(KESTRIN_CLI, cwd, args);
 }
 
 // Split 5 (weight reduction): rows of 6 words: word0, word1, the value in

@@ -22,21 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::B;
 using testing::Bytes;
+using testing::Listing;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
-  }
-  return files;
-}
 
 class PackCliTest : public ::testing::Test {
  protected:
@@ -134,7 +126,7 @@ TEST_F(PackCliTest, AFullDiskLeavesTheOldContainer) {
   WriteFile(packed, std::string("an older pack"));
   // No file of the run may grow past 512 KiB: the disk is full for it.
   ProgramRun run = testing::RunProgramIn(KESTRIN_CLI, work, {"pack", pieces, "--like", like, "--out", dir / "packed"},
-                                         512 << 10);
+                                         testing::FileSizeLimit(512 << 10));
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err, packed + " - File Write Error\n");
   EXPECT_EQ(Listing(dir / "packed"), (std::map<std::string, std::string>{{"cars.dat", "an older pack"}}));

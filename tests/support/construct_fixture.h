@@ -18,6 +18,7 @@
 #include "fields/split_table.h"
 #include "platform/convert.h"
 #include "platform/line_list.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kestrin::testing {
@@ -70,11 +71,7 @@ class ConstructFolder {
   std::string in() const { return dir_ / "in/"; }
   std::string out() const { return dir_ / "out/"; }
   std::string Out(const std::string& name) const { return out() + name; }
-  std::string Source(int n) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    return in() + name;
-  }
+  std::string Source(int n) const { return in() + PieceName(n); }
   std::string TextPath(int n) const { return Out(FindSplit(n)->text_file_name); }
   std::string RecordPath(int n) const { return Out("R.p" + IntToStr(n)); }
   std::string CataloguePath() const { return Out("R.ini"); }

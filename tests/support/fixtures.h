@@ -20,6 +20,10 @@ inline Bytes B(std::initializer_list<int> values) {
 
 inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+// The file name of piece n in a folder of pieces: at least two digits and
+// ".d" ("07.d", "100.d").
+inline std::string PieceName(int n) { return (n < 10 ? "0" : "") + std::to_string(n) + ".d"; }
+
 inline void Append(Bytes* to, const Bytes& more) { to->insert(to->end(), more.begin(), more.end()); }
 
 // Bytes of no pattern, the same for the same seed (xorshift).

@@ -28,12 +28,32 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs program with args in folder cwd and waits for it at most a minute.
-// A file_size_limit other than 0 makes every write that would take a file
-// past that many bytes fail as on a full disk (the write returns an error;
-// the signal that would end the program is ignored).
+// Limits the program runs under; 0 leaves a limit as it is.
+struct RunLimits {
+  // Every write that would take a file past this many bytes fails as on a
+  // full disk (the write returns an error; the signal that would end the
+  // program is ignored).
+  rlim_t file_size = 0;
+  // The program's address space: allocations past it fail.
+  rlim_t address_space = 0;
+};
+
+inline RunLimits FileSizeLimit(rlim_t bytes) {
+  RunLimits limits;
+  limits.file_size = bytes;
+  return limits;
+}
+
+inline RunLimits AddressSpaceLimit(rlim_t bytes) {
+  RunLimits limits;
+  limits.address_space = bytes;
+  return limits;
+}
+
+// Runs program with args in folder cwd under limits and waits for it at most
+// a minute.
 inline ProgramRun RunProgramIn(const std::string& program, const std::string& cwd,
-                               const std::vector<std::string>& args, rlim_t file_size_limit = 0) {
+                               const std::vector<std::string>& args, const RunLimits& limits = RunLimits()) {
   namespace fs = std::filesystem;
   static int counter = 0;
   const fs::path capture =
@@ -50,10 +70,14 @@ inline ProgramRun RunProgramIn(const std::string& program, const std::string& cw
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    if (file_size_limit != 0) {
-      const struct rlimit limit = {file_size_limit, file_size_limit};
+    if (limits.file_size != 0) {
+      const struct rlimit limit = {limits.file_size, limits.file_size};
       signal(SIGXFSZ, SIG_IGN);
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (limits.address_space != 0) {
+      const struct rlimit limit = {limits.address_space, limits.address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

@@ -45,10 +45,17 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::map<std::string, std::string> Files(const std::string& folder) {
+std::map<std::string, std::string> Listing(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+    std::string& shown = files[entry.path().filename().string()];
+    if (entry.is_symlink()) {
+      shown = "<link>";
+    } else if (entry.is_regular_file()) {
+      shown = ReadFile(entry.path().string());
+    } else {
+      shown = "<not a file>";
+    }
   }
   return files;
 }

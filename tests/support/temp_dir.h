@@ -30,8 +30,10 @@ using Bytes = std::vector<uint8_t>;
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);  // empty when missing
-// Every file of a folder by name, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder);
+// Every entry of a folder by name: a file with its bytes, a symbolic link
+// as "<link>" (never followed: it may lead to a device that never ends),
+// anything else (a folder, a device) as "<not a file>".
+std::map<std::string, std::string> Listing(const std::string& folder);
 bool FileExists(const std::string& path);
 
 // Little-endian appenders for building fixtures.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/headless_ui.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -451,11 +452,7 @@ const int kSplits[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1
 
 TEST_F(FormTest, Button4ConstructsFromTheFolderOfThePickedSplit) {
   // Empty splits give empty outputs: the frame is what is tested here.
-  for (int n : kSplits) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    WriteFile(in(name), Bytes{});
-  }
+  for (int n : kSplits) WriteFile(in(testing::PieceName(n)), Bytes{});
   WriteSettings("[globals]\nResultNameBase=Run\n");
   TForm1& form = Start();
   LoadStrings(form);
@@ -472,11 +469,7 @@ TEST_F(FormTest, Button4ConstructsFromTheFolderOfThePickedSplit) {
 TEST_F(FormTest, ARefusedCatalogueWriteGoesToTheExceptionDisplay) {
   // A catalogue that is a link to a device that refuses every write.
   if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  for (int n : kSplits) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    WriteFile(in(name), Bytes{});
-  }
+  for (int n : kSplits) WriteFile(in(testing::PieceName(n)), Bytes{});
   WriteSettings("[globals]\nResultNameBase=Run\n");
   std::filesystem::create_symlink("/dev/full", app("Run.ini"));
   TForm1& form = Start();

@@ -240,11 +240,7 @@ TEST(ConstructRunTest, WritesEveryFileOfEverySplit) {
 TEST(ConstructRunTest, SkippedSplitsAreNeverOpened) {
   ConstructFolder folder;
   // Folders under the skipped names fail to open as files if anyone tries.
-  for (int n : {3, 25, 26, 27, 30, 32}) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    fs::create_directory(folder.in() + name);
-  }
+  for (int n : {3, 25, 26, 27, 30, 32}) fs::create_directory(folder.in() + testing::PieceName(n));
   Status status = folder.Run();
   ASSERT_TRUE(status.ok()) << status.message();
   for (int n : {3, 25, 26, 27, 30, 32}) EXPECT_FALSE(FileExists(folder.RecordPath(n))) << n;

@@ -21,18 +21,8 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::ConstructFolder;
 using testing::FileExists;
+using testing::Listing;
 using testing::ReadFile;
-
-// Every output file of a run, by name (links, such as one to a device that
-// refuses writes, left out).
-std::map<std::string, std::string> Outputs(const ConstructFolder& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder.out())) {
-    if (entry.is_symlink()) continue;
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 // Random rows of 40 words in every split, in counts around the chunk size
 // and far beyond it; a string list that names every word, so that rows of
@@ -59,8 +49,8 @@ TEST(ConstructThreadsTest, OneAndTwoThreadsWriteTheSameFiles) {
   two.threads = 2;
   ASSERT_TRUE(one.Run().ok());
   ASSERT_TRUE(two.Run().ok());
-  const auto expected = Outputs(one);
-  const auto written = Outputs(two);
+  const auto expected = Listing(one.out());
+  const auto written = Listing(two.out());
   ASSERT_EQ(written.size(), expected.size());
   for (const auto& [name, text] : expected) {
     ASSERT_EQ(written.count(name), 1u) << name;
@@ -110,7 +100,7 @@ TEST(ConstructThreadsTest, AFileThatRefusesWritesStopsTheRunAtItsSplit) {
       EXPECT_EQ(status.message(), target + " - Result Write Error");
       EXPECT_FALSE(FileExists(folder.TextPath(13)));
       EXPECT_EQ(folder.Lines(11).size(), folder.splits[11].size() / 80);
-      outputs[threads] = Outputs(folder);
+      outputs[threads] = Listing(folder.out());
     }
     EXPECT_TRUE(outputs[1] == outputs[2]) << "the same files before the failure";
   }

@@ -20,6 +20,7 @@
 #include "extract/string_database.h"
 #include "platform/byte_reader.h"
 #include "settings/settings.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -109,8 +110,7 @@ class HostileInputTest : public ::testing::Test {
   void ExpectPiecesComplete(const Bytes& original, size_t count, const std::string& what) {
     const std::vector<TableEntry> table = Table(original);
     for (size_t i = 1; i <= count && i <= table.size(); ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "%02d.d", static_cast<int>(i));
+      const std::string name = testing::PieceName(static_cast<int>(i));
       const TableEntry& e = table[i - 1];
       EXPECT_EQ(ReadFile(out + name), std::string(original.begin() + static_cast<std::ptrdiff_t>(e.offset),
                                                    original.begin() + static_cast<std::ptrdiff_t>(e.offset + e.length)))
@@ -321,8 +321,7 @@ TEST_F(HostileInputTest, ConstructWithAnyRowLengthAndCutSplits) {
   // up to 64 bytes and then at every 97th.
   job.row_lengths = settings.RowLengths();
   for (int n : {7, 31}) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
+    const std::string name = testing::PieceName(n);
     const Bytes whole = ReadBytes(splits + name);
     for (size_t size = 0; size <= whole.size(); size += size < 64 ? 1 : 97) {
       WriteFile(splits + name, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));

@@ -17,12 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "construct/construct_run.h"
-#include "fields/split_table.h"
 #include "extract/dev_text.h"
 #include "extract/splitter.h"
 #include "extract/string_database.h"
 #include "settings/settings.h"
+#include "support/construct_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -89,32 +88,16 @@ TEST(NamedPipeTest, ASourceThatIsANamedPipeIsAFileWithoutAnEnd) {
 }
 
 TEST(NamedPipeTest, ASplitThatIsANamedPipeStopsTheConstructRun) {
-  TempDir dir;
-  const std::string in = dir / "in/";
-  const std::string out = dir / "out/";
-  fs::create_directories(in);
-  fs::create_directories(out);
-  for (size_t i = 0; i < kSplitCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", kSplitTable[i].number);
-    if (kSplitTable[i].number != 5) WriteFile(in + name, std::string());
-  }
-  ASSERT_EQ(mkfifo((in + "05.d").c_str(), 0600), 0);
-  LineList strings;
-  ConstructJob job;
-  job.base_split_path = in + "31.d";
-  job.out_folder = out;
-  job.result_name_base = "R";
-  job.row_lengths = [](int, int32_t* r) { *r = 6; return Status::Ok(); };
-  job.strings = &strings;
-  ByteBuffer split_data;
+  testing::ConstructFolder folder;
+  folder.missing = {5};
+  const std::string pipe = folder.Source(5);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   Status status;
-  EXPECT_FALSE(HadToSetFree(in + "05.d", [&] { status = RunConstruct(job, &split_data); }))
-      << "the run waited for a writer";
+  EXPECT_FALSE(HadToSetFree(pipe, [&] { status = folder.Run(); })) << "the run waited for a writer";
   EXPECT_EQ(status.kind(), Status::Kind::kMessage);
-  EXPECT_EQ(status.message(), in + "05.d - File Seek Error");
-  EXPECT_TRUE(fs::exists(out + "_chassis.txt")) << "split 4 is done";
-  EXPECT_FALSE(fs::exists(out + "_wr.txt"));
+  EXPECT_EQ(status.message(), pipe + " - File Seek Error");
+  EXPECT_TRUE(fs::exists(folder.TextPath(4))) << "split 4 is done";
+  EXPECT_FALSE(fs::exists(folder.TextPath(5)));
 }
 
 TEST(NamedPipeTest, ASettingsFileThatIsANamedPipeGivesTheDefaults) {

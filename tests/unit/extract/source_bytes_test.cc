@@ -25,7 +25,7 @@ using testing::Bytes;
 using testing::Container;
 using testing::DevPiece;
 using testing::DevRecord;
-using testing::Files;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::Text;
@@ -81,7 +81,7 @@ TEST(SourceBytesTest, AnOutputThatIsTheSourceItselfGetsTheSourcesOriginalBytes) 
     // The outputs of the same bytes from a file that no output touches.
     WriteFile(dir / "in/copy", c.source);
     ASSERT_TRUE(c.run(dir / "in/copy", reference, nullptr).ok()) << c.name;
-    std::map<std::string, std::string> expected = Files(reference);
+    std::map<std::string, std::string> expected = Listing(reference);
     if (std::string(c.name).rfind("strings", 0) == 0) {
       // The list is named after the source.
       expected[std::string(c.file_name) + ".txt"] = expected["copy.txt"];
@@ -99,7 +99,7 @@ TEST(SourceBytesTest, AnOutputThatIsTheSourceItselfGetsTheSourcesOriginalBytes) 
     }
     const Status status = c.run(source, out, nullptr);
     ASSERT_TRUE(status.ok()) << c.name << ": " << status.message();
-    EXPECT_EQ(Files(out), expected) << c.name;
+    EXPECT_EQ(Listing(out), expected) << c.name;
   }
 }
 
@@ -170,7 +170,7 @@ TEST(SourceBytesTest, MappedSourcesGiveWhatSourcesReadWholeGive) {
       const Status b = c.run(source, read, &data);
       ASSERT_EQ(a.kind(), b.kind()) << c.name << " at " << size;
       ASSERT_EQ(a.message(), b.message()) << c.name << " at " << size;
-      ASSERT_EQ(Files(mapped), Files(read)) << c.name << " at " << size;
+      ASSERT_EQ(Listing(mapped), Listing(read)) << c.name << " at " << size;
       if (b.ok()) {
         EXPECT_EQ(data.size(), size) << c.name << ": the buffer keeps the source";
       }

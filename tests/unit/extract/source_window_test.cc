@@ -24,7 +24,7 @@ using testing::Bytes;
 using testing::Container;
 using testing::DevPiece;
 using testing::DevRecord;
-using testing::Files;
+using testing::Listing;
 using testing::TempDir;
 using testing::WriteFile;
 using testing::WsdbRecord;
@@ -79,7 +79,7 @@ TEST(SourceWindowTest, AnyWindowGivesWhatReadingWholeGivesOnEveryCut) {
         const Status status = c.run(source, out, nullptr, run);
         ASSERT_EQ(status.kind(), expected.kind()) << c.name << " at " << size << ", window " << window;
         ASSERT_EQ(status.message(), expected.message()) << c.name << " at " << size << ", window " << window;
-        ASSERT_EQ(Files(out), Files(whole_out)) << c.name << " at " << size << ", window " << window;
+        ASSERT_EQ(Listing(out), Listing(whole_out)) << c.name << " at " << size << ", window " << window;
         fs::remove_all(out);
       }
       fs::remove_all(whole_out);

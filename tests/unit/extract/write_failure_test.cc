@@ -22,13 +22,8 @@
 #include "extract/string_database.h"
 #include "tables/export_run.h"
 #include "support/fixtures.h"
+#include "support/run_without_root.h"
 #include "support/temp_dir.h"
-
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace kestrin {
 namespace {
@@ -91,8 +86,7 @@ std::vector<Action> Actions(const std::string& in) {
 
   // Construct: split 1 has one row, every other split is empty.
   for (size_t i = 0; i < kSplitCount; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", kSplitTable[i].number);
+    const std::string name = testing::PieceName(kSplitTable[i].number);
     WriteFile(in + name, kSplitTable[i].number == 1 ? B({0x23, 0x01, 0x67, 0x45, 0xD2, 0x04, 0, 0, 7, 0, 0, 0})
                                                     : Bytes());
   }
@@ -144,47 +138,6 @@ std::vector<Action> Actions(const std::string& in) {
   return actions;
 }
 
-// The outcome of an action run in a child process.
-struct ChildOutcome {
-  bool ran = false;  // the child finished and reported
-  Status::Kind kind = Status::Kind::kOk;
-  std::string message;
-};
-
-#ifndef _WIN32
-// Runs fn in a child process that, when it starts as root, gives up root
-// for the "nobody" user, so that access rights apply to it.
-ChildOutcome RunWithoutRoot(const std::function<Status()>& fn) {
-  ChildOutcome outcome;
-  int fds[2];
-  if (pipe(fds) != 0) return outcome;
-  pid_t pid = fork();
-  if (pid < 0) return outcome;
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    const Status status = fn();
-    const char kind = static_cast<char>('0' + static_cast<int>(status.kind()));
-    bool ok = write(fds[1], &kind, 1) == 1;
-    const std::string& text = status.message();
-    ok = ok && write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    _exit(ok ? 0 : 4);
-  }
-  close(fds[1]);
-  std::string received;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0 || received.empty()) return outcome;
-  outcome.ran = true;
-  outcome.kind = static_cast<Status::Kind>(received[0] - '0');
-  outcome.message = received.substr(1);
-  return outcome;
-}
-#endif
-
 class WriteFailureTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(in); }
@@ -224,7 +177,7 @@ TEST_F(WriteFailureTest, AnOutputFolderWithoutWriteAccess) {
     fs::create_directories(out);
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ChildOutcome outcome = RunWithoutRoot([&] { return action.run(out); });
+    const testing::ChildOutcome outcome = testing::RunWithoutRoot([&] { return action.run(out); });
     ASSERT_TRUE(outcome.ran) << action.name;
     EXPECT_EQ(outcome.kind, Status::Kind::kMessage) << action.name;
     EXPECT_EQ(outcome.message, out + action.first_output + " - File Creation Error") << action.name;
@@ -244,7 +197,7 @@ TEST_F(WriteFailureTest, AnOutputFileWithoutWriteAccessAfterCompleteOnes) {
     fs::permissions(out, fs::perms::all);
     WriteFile(out + blocked, std::string("from an earlier run"));
     fs::permissions(out + blocked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const ChildOutcome outcome = RunWithoutRoot([&] { return action.run(out); });
+    const testing::ChildOutcome outcome = testing::RunWithoutRoot([&] { return action.run(out); });
     ASSERT_TRUE(outcome.ran) << action.name;
     EXPECT_EQ(outcome.kind, Status::Kind::kMessage) << action.name;
     EXPECT_EQ(outcome.message, out + blocked + " - File Creation Error") << action.name;

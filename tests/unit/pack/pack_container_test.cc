@@ -19,6 +19,7 @@
 
 #include "extract/container.h"
 #include "extract/splitter.h"
+#include "support/file_ops_doubles.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,9 @@ using testing::B;
 using testing::Bytes;
 using testing::Entry;
 using testing::GtdtlHead;
+using testing::FailingOps;
+using testing::FullDiskOps;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -56,15 +60,6 @@ std::vector<Bytes> PiecesOf(const std::string& container, std::vector<Piece>* pl
     if (places) places->push_back(p);
   }
   return pieces;
-}
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
-  }
-  return files;
 }
 
 class PackTest : public ::testing::Test {
@@ -442,25 +437,6 @@ TEST_F(PackTest, AChangedPieceOverTheTableIsRefused) {
   EXPECT_FALSE(fs::exists(packed));
 }
 
-// Real calls, except the one named: "write", "finish" or "rename".
-class FailingOps : public FileOps {
- public:
-  explicit FailingOps(std::string fail) : fail_(std::move(fail)) {}
-  bool Write(OutputFile* file, const void* data, size_t size) override {
-    return fail_ != "write" && FileOps::Write(file, data, size);
-  }
-  bool Finish(OutputFile* file, bool sync) override {
-    bool ok = FileOps::Finish(file, sync);
-    return fail_ != "finish" && ok;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return fail_ != "rename" && FileOps::Rename(from, to);
-  }
-
- private:
-  std::string fail_;
-};
-
 TEST_F(PackTest, AFailedWriteLeavesTheOldContainerAndTheTemplate) {
   const Bytes container = testing::Container({B({1, 2, 3}), B({4, 5})});
   SplitTemplate(container);
@@ -474,16 +450,15 @@ TEST_F(PackTest, AFailedWriteLeavesTheOldContainerAndTheTemplate) {
   } cases[] = {{"write", " - File Write Error"}, {"finish", " - File Write Error"}, {"rename", " - File Rename Error"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fail);
-    FailingOps ops(c.fail);
+    FailingOps ops;
+    ops.fail = {{c.fail, "*"}};
     EXPECT_EQ(Pack(&ops).message(), packed + c.ending);
     EXPECT_EQ(Listing(out), before);
   }
 
   if (fs::exists("/dev/full")) {
     // The new file is the full device.
-    struct FullDiskOps : FileOps {
-      bool Create(OutputFile* file, const std::string&) override { return FileOps::Create(file, "/dev/full"); }
-    } full;
+    FullDiskOps full;
     EXPECT_EQ(Pack(&full).message(), packed + " - File Write Error");
     EXPECT_EQ(Listing(out), before);
   }

@@ -15,18 +15,17 @@
 
 #include "platform/replace_file.h"
 #include "platform/run_token.h"
+#include "support/file_ops_doubles.h"
+#include "support/run_without_root.h"
 #include "support/temp_dir.h"
-
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FailingOps;
+using testing::FullDiskOps;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -34,53 +33,6 @@ using testing::WriteFile;
 // The temporary and the backup name of path in this run.
 std::string T(const std::string& path) { return FileTransaction::TemporaryName(path); }
 std::string Bk(const std::string& path) { return FileTransaction::BackupName(path); }
-
-// Every name in folder with its contents.
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    files[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : std::string("<not a file>");
-  }
-  return files;
-}
-
-// Real calls, except those named in fail: "create", "write", "finish",
-// "sync", "keep", "rename" with the path concerned (for a rename the source;
-// for a write or finish the file being written). A finish that syncs is
-// listed in calls as "finish+sync".
-class FailingOps : public FileOps {
- public:
-  std::set<std::pair<std::string, std::string>> fail;
-  std::vector<std::string> calls;
-
-  bool Create(OutputFile* file, const std::string& path) override {
-    current_ = path;
-    return Call("create", path) && FileOps::Create(file, path);
-  }
-  bool Write(OutputFile* file, const void* data, size_t size) override {
-    return Call("write", current_) && FileOps::Write(file, data, size);
-  }
-  bool Finish(OutputFile* file, bool sync) override {
-    bool ok = FileOps::Finish(file, sync);
-    if (sync) calls.push_back("finish+sync " + current_);
-    return Call("finish", current_) && ok;
-  }
-  bool Sync(const std::string& path) override { return Call("sync", path) && FileOps::Sync(path); }
-  bool Keep(const std::string& path, const std::string& backup) override {
-    return Call("keep", path) && FileOps::Keep(path, backup);
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return Call("rename", from) && FileOps::Rename(from, to);
-  }
-
- private:
-  bool Call(const std::string& op, const std::string& path) {
-    calls.push_back(op + " " + path);
-    return fail.count({op, path}) == 0;
-  }
-  std::string current_;
-};
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
@@ -358,12 +310,7 @@ TEST_F(ReplaceFileTest, AFolderInThePlaceOfAFileIsNotReplaced) {
 TEST_F(ReplaceFileTest, AFullDiskLeavesTheFilesAsTheyWere) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The temporary of b is the full device.
-  struct FullDiskOps : FileOps {
-    std::string full;
-    bool Create(OutputFile* file, const std::string& path) override {
-      return FileOps::Create(file, path == full ? std::string("/dev/full") : path);
-    }
-  } ops;
+  FullDiskOps ops;
   ops.full = T(b);
   const std::string big(1 << 20, 'x');  // more than the output buffer
   for (const std::string& text : {std::string("small"), big}) {
@@ -496,37 +443,17 @@ TEST_F(ReplaceFileTest, OnlyAWholeJournalIsFinishedAndOnlyStoppedRunsLeftoversAr
 }
 
 #ifndef _WIN32
-// Runs fn in a child that gives up root first (tests run as root in CI,
-// where access rights don't bite); returns its status's message.
-std::string RunWithoutRoot(const std::function<Status()>& fn) {
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    const std::string text = "[" + fn().message() + "]";
-    _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
-  }
-  close(fds[1]);
-  std::string received;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  return received;
-}
-
 TEST_F(ReplaceFileTest, AFolderWithoutWriteAccess) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  const std::string message = RunWithoutRoot([&] {
+  const testing::ChildOutcome outcome = testing::RunWithoutRoot([&] {
     FileTransaction t;
     return t.Stage(a, "new a");
   });
   fs::permissions(folder, fs::perms::owner_all);
-  EXPECT_EQ(message, "[" + a + " - File Creation Error]");
+  ASSERT_TRUE(outcome.ran);
+  EXPECT_EQ(outcome.kind, Status::Kind::kMessage);
+  EXPECT_EQ(outcome.message, a + " - File Creation Error");
   EXPECT_EQ(Listing(folder), before);
 }
 #endif

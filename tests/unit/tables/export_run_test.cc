@@ -14,6 +14,7 @@
 #include "construct/construct_run.h"
 #include "fields/split_table.h"
 #include "platform/convert.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "tables/export_run.h"
 #include "support/construct_fixture.h"
@@ -37,9 +38,7 @@ class ExportRunTest : public ::testing::Test {
   }
 
   std::string Source(int n) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    return in + name;
+    return in + testing::PieceName(n);
   }
 
   RowLengthLookup Lengths() {
@@ -198,12 +197,9 @@ TEST_F(ExportRunTest, FailsWithTheConstructRunsMessages) {
 
 TEST_F(ExportRunTest, NothingIsWrittenBesideTheSplits) {
   WriteSplits();
-  std::set<std::string> before;
-  for (const auto& entry : fs::directory_iterator(in)) before.insert(entry.path().filename().string());
+  const auto before = testing::Listing(in);
   ASSERT_TRUE(Export(TableFormat::kJson, in + "31.d").ok());
-  std::set<std::string> after;
-  for (const auto& entry : fs::directory_iterator(in)) after.insert(entry.path().filename().string());
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(testing::Listing(in), before) << "the splits' folder as it was";
 }
 
 TEST_F(ExportRunTest, ATableThatCantBeCreatedIsNamed) {
@@ -234,9 +230,7 @@ TEST_F(ExportRunTest, OneAndTwoThreadsWriteTheSameTables) {
       fs::create_directories(out);
       threads = t;
       ASSERT_TRUE(Export(format).ok());
-      for (const auto& entry : fs::directory_iterator(out)) {
-        tables[t][entry.path().filename().string()] = ReadFile(entry.path().string());
-      }
+      tables[t] = testing::Listing(out);
     }
     ASSERT_EQ(tables[1].size(), kSplitCount);
     EXPECT_TRUE(tables[1] == tables[2]) << "the same tables on one thread and on two";

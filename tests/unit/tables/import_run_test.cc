@@ -15,6 +15,7 @@
 #include "text/field_text.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
+#include "support/file_ops_doubles.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -22,18 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FailingOps;
+using testing::FullDiskOps;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_symlink() ? "<link>" : ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 std::string Latin1AsUtf8(const std::string& text) {
   std::string out;
@@ -564,31 +559,6 @@ TEST_F(ImportTest, TheListOfProblemsIsCapped) {
   EXPECT_EQ(lines[6], "No split was changed.");
 }
 
-// Real calls, except the one named: "create", "write", "finish" or
-// "rename" of the path given (for a rename, its source).
-class FailingOps : public FileOps {
- public:
-  std::string op, path;
-
-  bool Create(OutputFile* file, const std::string& p) override {
-    current_ = p;
-    return !(op == "create" && p == path) && FileOps::Create(file, p);
-  }
-  bool Write(OutputFile* file, const void* data, size_t size) override {
-    return !(op == "write" && current_ == path) && FileOps::Write(file, data, size);
-  }
-  bool Finish(OutputFile* file, bool sync) override {
-    const bool ok = FileOps::Finish(file, sync);
-    return !(op == "finish" && current_ == path) && ok;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return !(op == "rename" && from == path) && FileOps::Rename(from, to);
-  }
-
- private:
-  std::string current_;
-};
-
 // Two edited splits; any one step of writing them fails: both stay as they
 // were, and nothing is left beside them.
 TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
@@ -610,8 +580,7 @@ TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
     SCOPED_TRACE(c.op + std::string(" ") + c.path);
     const auto before = Listing(splits);
     FailingOps ops;
-    ops.op = c.op;
-    ops.path = c.path;
+    ops.fail = {{c.op, c.path}};
     const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
                                   {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}},
                                  &ops);
@@ -624,12 +593,7 @@ TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
 TEST_F(ImportTest, AFullDiskLeavesEverySplit) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The new file of split 7 is the full device.
-  struct FullDiskOps : FileOps {
-    std::string full;
-    bool Create(OutputFile* file, const std::string& path) override {
-      return FileOps::Create(file, path == full ? std::string("/dev/full") : path);
-    }
-  } ops;
+  FullDiskOps ops;
   ops.full = splits + "07.d.kestrin-new";
   const auto before = Listing(splits);
   const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
