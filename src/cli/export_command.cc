@@ -69,7 +69,7 @@ Command AddExportCommand(CLI::App* program) {
             ByteBuffer data;
             std::vector<std::string> notes;
             job.notes = &notes;
-            Status status = RunExport(job, &data);
+            status = RunExport(job, &data);
             for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
             return Report(status);
           }};

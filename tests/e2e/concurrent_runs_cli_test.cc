@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::Listing;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -79,14 +80,6 @@ std::pair<int, std::string> Finish(const Started& run) {
   std::string err = ReadFile(run.capture + ".err");
   fs::remove(run.capture + ".err");
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
-}
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path().string());
-  }
-  return files;
 }
 
 // Brake kits (split 1, rows of 5 words: word0, word1, the value in

@@ -390,6 +390,7 @@ TEST_F(ReplaceFileTest, ARunStoppedAtAnyStepIsFinishedOrUndoneByTheNext) {
       FileTransaction t(&ops);
       if (StageAll(&t).ok()) t.Commit();
     }
+    const auto left = Listing(folder);
     std::string note;
     ASSERT_TRUE(FinishInterrupted(folder + "/", &SystemFileOps(), &note).ok());
     const auto after = Listing(folder);
@@ -402,9 +403,7 @@ TEST_F(ReplaceFileTest, ARunStoppedAtAnyStepIsFinishedOrUndoneByTheNext) {
     ++stopped_runs;
     // Every stop that left something behind is reported, in one line.
     EXPECT_EQ(note.find('\n'), std::string::npos);
-    if (note.empty()) {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_EQ(note.empty(), left == after) << "a note exactly when something was cleared: " << note;
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(stopped_runs, 20) << "every step of the staging and the commit was tried";
@@ -433,7 +432,8 @@ TEST_F(ReplaceFileTest, OnlyAWholeJournalIsFinishedAndOnlyStoppedRunsLeftoversAr
       fs::remove(journal);
       continue;
     }
-    EXPECT_EQ(note, folder + "/: a run stopped while replacing files here; its replacement of 2 file(s) was finished");
+    EXPECT_EQ(note, folder + "/: a run stopped while replacing files here; its replacement of 2 file(s) was finished; "
+                             "1 temporary file(s) it left were removed");
     EXPECT_EQ(Listing(folder), (std::map<std::string, std::string>{
                                    {"a.d", "new a"},
                                    {"b.d", "new b"},
