@@ -132,7 +132,10 @@ Command AddDiffCommand(CLI::App* program) {
               report = std::make_unique<TextReport>(&out, out_name, colours);
             }
             DiffSummary summary;
+            std::vector<std::string> notes;
+            job.notes = &notes;
             Status status = RunDiff(job, report.get(), &summary);
+            for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
             const bool closed = out.Close();
             if (!status.ok()) return Trouble(status.message());
             if (!closed) return Trouble(out_name + kFileWriteError);

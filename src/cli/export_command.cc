@@ -1,7 +1,9 @@
 // kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json] [--settings FILE] [--quiet]
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/help.h"
@@ -73,7 +75,10 @@ Command AddExportCommand(CLI::App* program) {
             job.row_lengths = settings.RowLengths();
             job.strings = &lines;
             ByteBuffer data;
+            std::vector<std::string> notes;
+            job.notes = &notes;
             status = RunExport(job, &data);
+            for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
             if (!status.ok()) return Fail(status.message());
             Summary(common.quiet, "export: wrote " + std::to_string(kSplitCount) + " tables _NAME." +
                                       options->format + " into " + OutFolderShown(common.out));

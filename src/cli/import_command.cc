@@ -53,7 +53,11 @@ Command AddImportCommand(CLI::App* program) {
             WarnRowLengthMisfits(job.splits_folder, job.row_lengths);
             std::vector<std::string> report;
             Status status = RunImport(job, &report);
-            if (!status.ok()) return Fail(status.message());
+            if (!status.ok()) {
+              // What the run did before it failed (a stopped run's leftovers cleared).
+              for (const std::string& line : report) std::fprintf(stderr, "%s\n", line.c_str());
+              return Fail(status.message());
+            }
             if (!options->quiet) {
               for (const std::string& line : report) std::printf("%s\n", line.c_str());
             }

@@ -1,4 +1,5 @@
 // kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -82,10 +83,14 @@ Command AddPackCommand(CLI::App* program) {
             request.out_folder = OutFolderName(options->out);
             PackedContainer pack;
             Status status = pack.Prepare(request);
-            if (!status.ok()) return Report(status);
+            if (!status.ok()) {
+              for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
+              return Report(status);
+            }
             std::string folder, error;
             if (!PrepareOutFolder(options->out, &folder, &error)) return Fail(error);
             status = pack.Write();
+            for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
             if (!status.ok()) return Report(status);
             size_t changed = 0;
             for (const PackPiece& piece : pack.pieces()) changed += piece.unchanged ? 0 : 1;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
+#include <vector>
 
 #include "fields/table_fields.h"
 #include "diff/byte_difference.h"
 #include "diff/category_rows.h"
 #include "diff/diff_version.h"
 #include "diff/dump_rows.h"
+#include "platform/folder_locks.h"
 
 namespace kestrin {
 
@@ -116,6 +120,18 @@ Status Run(const DiffJob& job, DiffReport* report, DiffSummary* summary) {
 Status RunDiff(const DiffJob& job, DiffReport* report, DiffSummary* summary) {
   *summary = DiffSummary();
   try {
+    // Folders of splits are read while no other run replaces files in them.
+    FolderLocks locks;
+    std::vector<FolderUse> folders;
+    for (const std::string* path : {&job.old_path, &job.new_path}) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(std::filesystem::u8path(*path), ec)) {
+        folders.push_back({*path, LockMode::kShared});
+      }
+    }
+    Status status = locks.Take(folders);
+    if (job.notes != nullptr) job.notes->insert(job.notes->end(), locks.notes().begin(), locks.notes().end());
+    if (!status.ok()) return status;
     return Run(job, report, summary);
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();

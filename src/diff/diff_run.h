@@ -9,6 +9,7 @@
 #define KESTRIN_DIFF_DIFF_RUN_H
 
 #include <string>
+#include <vector>
 
 #include "diff/diff_report.h"
 #include "platform/line_list.h"
@@ -25,6 +26,9 @@ struct DiffJob {
   // names of car and engine rows are shown and compared.
   const LineList* old_strings = nullptr;
   const LineList* new_strings = nullptr;
+  // Takes one line per clean-up of a stopped run's leftovers in a folder
+  // compared (see folder_locks.h); may be null.
+  std::vector<std::string>* notes = nullptr;
 };
 
 // Opens both versions (a failure there stops before anything is reported),

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -194,7 +194,17 @@ PackedContainer::PackedContainer() = default;
 PackedContainer::~PackedContainer() = default;
 
 Status PackedContainer::Prepare(const PackRequest& request) {
-  Status status = template_.Load(request.like, IsGtdtl);
+  // The pieces are read while no other run replaces them; the output folder
+  // is held for writing from now on where it exists already.
+  out_folder_ = request.out_folder;
+  std::vector<FolderUse> folders = {{request.splits, LockMode::kShared}};
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::u8path(out_folder_.empty() ? "." : out_folder_), ec)) {
+    folders.push_back({out_folder_, LockMode::kExclusive});
+  }
+  Status status = locks_.Take(folders);
+  if (!status.ok()) return status;
+  status = template_.Load(request.like, IsGtdtl);
   if (!status.ok()) return status;
   out_ = PackOutputPath(request);
   if (SameFile(out_, request.like)) {
@@ -228,8 +238,10 @@ Status PackedContainer::Prepare(const PackRequest& request) {
   return PlanPack(out_, file.size(), pieces_, content_.get(), &plan_);
 }
 
-Status PackedContainer::Write(FileOps* ops) const {
+Status PackedContainer::Write(FileOps* ops) {
   if (!content_) return Status::Message(out_ + kFileWriteError);
+  Status status = locks_.Take({{out_folder_, LockMode::kExclusive}});
+  if (!status.ok()) return status;
   return WritePlan(out_, template_.reader(), plan_, *content_, ops);
 }
 

@@ -22,6 +22,7 @@
 
 #include "pack/pack_plan.h"
 #include "extract/source_bytes.h"
+#include "platform/folder_locks.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
 
@@ -60,10 +61,15 @@ class PackedContainer {
   PackedContainer& operator=(const PackedContainer&) = delete;
 
   // Reads the template and every piece and plans the new container; nothing
-  // is written.
+  // is written. Holds the pieces' folder for reading (see folder_locks.h)
+  // from then on, and the output folder for writing when it exists.
   Status Prepare(const PackRequest& request);
-  // Writes the planned container over PackOutputPath(request).
-  Status Write(FileOps* ops = &SystemFileOps()) const;
+  // Writes the planned container over PackOutputPath(request); takes the
+  // output folder for writing first when Prepare could not (it was made
+  // since).
+  Status Write(FileOps* ops = &SystemFileOps());
+  // One line per clean-up of a stopped run's leftovers in the folders.
+  const std::vector<std::string>& notes() const { return locks_.notes(); }
 
   // After Prepare: the template's pieces, each marked unchanged or not, and
   // the path the container goes to.
@@ -76,6 +82,8 @@ class PackedContainer {
   std::unique_ptr<Content> content_;
   PackPlan plan_;
   std::string out_;
+  std::string out_folder_;
+  FolderLocks locks_;
 };
 
 }  // namespace kestrin

@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "platform/paths.h"
+#include "platform/run_token.h"
 #include "platform/system_files.h"
 
 namespace kestrin {
@@ -52,6 +54,10 @@ FileOps& SystemFileOps() {
 }
 
 FileTransaction::FileTransaction(FileOps* ops) : ops_(ops) {}
+
+std::string FileTransaction::TemporaryName(const std::string& path) { return path + kTemporarySuffix + RunToken(); }
+
+std::string FileTransaction::BackupName(const std::string& path) { return path + kBackupSuffix + RunToken(); }
 
 FileTransaction::~FileTransaction() {
   if (!done_) Abort();
@@ -110,11 +116,6 @@ Status FileTransaction::Stage(const std::string& path, std::string_view bytes) {
   return status;
 }
 
-std::string FileTransaction::FreeBackupName(const std::string& path) {
-  std::string name = path + kBackupSuffix;
-  for (int n = 2; ops_->Exists(name) && n < 10000; ++n) name = path + kBackupSuffix + std::to_string(n);
-  return name;
-}
 
 // Puts back the first count files; returns one line per file that stays
 // changed (empty when every one is back).
@@ -128,7 +129,8 @@ std::string FileTransaction::PutBack(size_t count) {
         s.backup.clear();
         continue;
       }
-      lines += "\n" + s.path + kFileRestoreError + ": it holds the new contents; the old ones are in " + s.backup;
+      lines += "\n" + s.path + kFileRestoreError + ": it holds the new contents; " +
+               (ops_->Exists(s.backup) ? "the old ones are in " + s.backup : std::string("the old ones are lost"));
       s.backup.clear();  // it holds the only copy: never removed
     } else if (!ops_->Remove(s.path)) {
       lines += "\n" + s.path + kFileRestoreError + ": it holds the new contents and did not exist before";
@@ -159,6 +161,18 @@ Status FileTransaction::Commit() {
   for (const Staged& s : staged_) {
     if (ops_->IsFolder(s.path)) return Fail(Status::Message(s.path + kFileRenameError));
   }
+  // Several files replaced as one step: every new file goes on the disk and
+  // the journal names them before the first rename, so that a run stopped
+  // among the renames is finished by the next one (FinishInterrupted).
+  if (staged_.size() > 1) {
+    for (Staged& s : staged_) {
+      if (s.synced) continue;
+      if (!ops_->Sync(s.temporary)) return Fail(Status::Message(s.path + kFileWriteError));
+      s.synced = true;
+    }
+    Status status = WriteJournal();
+    if (!status.ok()) return Fail(status);
+  }
 
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& s = staged_[i];
@@ -167,25 +181,17 @@ Status FileTransaction::Commit() {
       // path appeared after its temporary was closed: it now has contents
       // to lose, so the new ones must be on the disk before they replace it.
       if (!ops_->Sync(s.temporary)) {
-        std::string message = s.path + kFileWriteError + PutBack(i);
-        RemoveTemporaries();
-        SyncFolders();
-        done_ = true;
-        failure_ = Status::Message(message);
-        return failure_;
+        return FailCommit(s.path + kFileWriteError + PutBack(i));
       }
       s.synced = true;
     }
     const bool last = i + 1 == staged_.size();
     if (s.existed && !last) {
-      const std::string backup = FreeBackupName(s.path);
+      const std::string backup = BackupName(s.path);
+      // The name is this run's own: whatever holds it is a leftover of ours.
+      ops_->Remove(backup);
       if (!ops_->Keep(s.path, backup)) {
-        std::string message = s.path + kFileRenameError + PutBack(i);
-        RemoveTemporaries();
-        SyncFolders();
-        done_ = true;
-        failure_ = Status::Message(message);
-        return failure_;
+        return FailCommit(s.path + kFileRenameError + PutBack(i));
       }
       s.backup = backup;
     }
@@ -197,16 +203,13 @@ Status FileTransaction::Commit() {
         if (ops_->Exists(s.path)) {
           ops_->Remove(s.backup);
         } else if (!ops_->Rename(s.backup, s.path)) {
-          message += "\n" + s.path + kFileRestoreError + ": it is missing; its contents are in " + s.backup;
+          message += "\n" + s.path + kFileRestoreError + ": it is missing; " +
+                     (ops_->Exists(s.backup) ? "its contents are in " + s.backup : std::string("its contents are lost"));
         }
         s.backup.clear();
       }
       message += PutBack(i);
-      RemoveTemporaries();
-      SyncFolders();
-      done_ = true;
-      failure_ = Status::Message(message);
-      return failure_;
+      return FailCommit(message);
     }
     s.renamed = true;
     s.temporary_left = false;
@@ -216,8 +219,56 @@ Status FileTransaction::Commit() {
     if (!s.backup.empty()) ops_->Remove(s.backup);
   }
   SyncFolders();
+  RemoveJournal();
   done_ = true;
   return Status::Ok();
+}
+
+Status FileTransaction::FailCommit(std::string message) {
+  RemoveTemporaries();
+  SyncFolders();
+  RemoveJournal();
+  done_ = true;
+  failure_ = Status::Message(std::move(message));
+  return failure_;
+}
+
+// The journal lies in the folder of the first file and names each file
+// there by its name; files of other folders are not journalled (every
+// action replaces files of one folder).
+Status FileTransaction::WriteJournal() {
+  const std::string folder = ExtractFilePath(staged_.front().path);
+  std::string text = std::string(kJournalHeader) + "\ntoken " + RunToken() + "\n";
+  for (const Staged& s : staged_) {
+    const std::string name = ExtractFileName(s.path);
+    if (ExtractFilePath(s.path) != folder || name.find_first_of("\r\n") != std::string::npos) return Status::Ok();
+    text += "file " + name + "\n";
+  }
+  text += "end\n";
+  const std::string journal = folder + kJournalName;
+  const std::string temporary = journal + "-" + RunToken();
+  OutputFile file;
+  ops_->Remove(temporary);
+  bool ok = ops_->Create(&file, temporary);
+  if (ok) ok = ops_->Write(&file, text.data(), text.size());
+  if (ok) ok = ops_->Finish(&file, true);
+  // The journal counts once it has its name: a run stopped before that left
+  // no file changed.
+  if (ok) ok = ops_->Rename(temporary, journal);
+  if (!ok) {
+    if (file.is_open()) file.Close();
+    ops_->Remove(temporary);
+    return Status::Message(journal + kFileWriteError);
+  }
+  ops_->SyncFolder(folder);
+  journal_ = journal;
+  return Status::Ok();
+}
+
+void FileTransaction::RemoveJournal() {
+  if (journal_.empty()) return;
+  if (ops_->Remove(journal_)) ops_->SyncFolder(ExtractFilePath(journal_));
+  journal_.clear();
 }
 
 void FileTransaction::Abort() {
@@ -228,6 +279,103 @@ void FileTransaction::Abort() {
   if (!done_) RemoveTemporaries();
   done_ = true;
   if (failure_.ok()) failure_ = Status::Message("The replacement was abandoned: no file was replaced");
+}
+
+namespace {
+
+// The file names a journal lists, with the token of the run that wrote it;
+// false when the text is not a whole journal.
+bool ParseJournal(const std::string& text, std::string* token, std::vector<std::string>* names) {
+  size_t at = 0;
+  auto next_line = [&text, &at](std::string* line) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    *line = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  std::string line;
+  if (!next_line(&line) || line != kJournalHeader) return false;
+  if (!next_line(&line) || line.compare(0, 6, "token ") != 0 || !IsRunToken(line.substr(6))) return false;
+  *token = line.substr(6);
+  while (next_line(&line)) {
+    if (line == "end") return at == text.size();
+    if (line.compare(0, 5, "file ") != 0 || line.size() == 5) return false;
+    const std::string name = line.substr(5);
+    if (name.find_first_of(kPathDelimiters) != std::string::npos || name == "." || name == "..") return false;
+    names->push_back(name);
+  }
+  return false;
+}
+
+// The part of name behind marker, when name ends in marker + a run's token.
+bool EndsInTokenAfter(const std::string& name, const std::string& marker) {
+  const size_t at = name.rfind(marker);
+  return at != std::string::npos && at > 0 && IsRunToken(name.substr(at + marker.size()));
+}
+
+}  // namespace
+
+Status FinishInterrupted(const std::string& folder, FileOps* ops, std::string* note) {
+  note->clear();
+  const std::string shown = folder.empty() ? std::string(".") : folder;
+  const std::string journal = folder + kJournalName;
+  size_t journalled = 0;  // files of a journal that was finished
+  bool had_journal = false;
+  std::string text;
+  {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(fs::u8path(journal), ec))) {
+      std::FILE* file = std::fopen(journal.c_str(), "rb");
+      if (file != nullptr) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (size_t{1} << 20)) {
+          text.append(buffer, n);
+        }
+        std::fclose(file);
+      }
+    }
+  }
+  if (!text.empty()) {
+    std::string token;
+    std::vector<std::string> names;
+    // A journal that isn't whole was never given its name by a run of this
+    // program: it is left alone, as is every file.
+    had_journal = ParseJournal(text, &token, &names);
+    if (had_journal) {
+      journalled = names.size();
+      for (const std::string& name : names) {
+        const std::string path = folder + name;
+        const std::string temporary = path + kTemporarySuffix + token;
+        if (ops->Exists(temporary)) {
+          if (!ops->Rename(temporary, path)) return Status::Message(path + kFileRenameError);
+        }
+      }
+      ops->SyncFolder(folder);
+      for (const std::string& name : names) ops->Remove(folder + name + kBackupSuffix + token);
+      ops->Remove(journal);
+      ops->SyncFolder(folder);
+    }
+  }
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::u8path(folder.empty() ? std::string(".") : folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().u8string();
+    const std::string journal_prefix = std::string(kJournalName) + "-";
+    const bool journal_temporary =
+        name.compare(0, journal_prefix.size(), journal_prefix) == 0 && IsRunToken(name.substr(journal_prefix.size()));
+    if (EndsInTokenAfter(name, kTemporarySuffix) || journal_temporary) {
+      if (ops->Remove(folder + name)) ++removed;
+    }
+  }
+  if (removed == 0 && !had_journal) return Status::Ok();
+  std::string line = shown + ": a run stopped while replacing files here";
+  if (had_journal) line += "; its replacement of " + std::to_string(journalled) + " file(s) was finished";
+  if (removed > 0) line += "; " + std::to_string(removed) + " temporary file(s) it left were removed";
+  *note = line;
+  return Status::Ok();
 }
 
 }  // namespace kestrin

@@ -70,8 +70,14 @@
 
 namespace kestrin {
 
-inline constexpr const char kTemporarySuffix[] = ".kestrin-new";
-inline constexpr const char kBackupSuffix[] = ".kestrin-old";
+// A temporary is named path + kTemporarySuffix + the run's token, a backup
+// path + kBackupSuffix + the token (see run_token.h): no other run makes or
+// removes them.
+inline constexpr const char kTemporarySuffix[] = ".kestrin-new-";
+inline constexpr const char kBackupSuffix[] = ".kestrin-old-";
+// The journal of a replacement of several files, in their folder.
+inline constexpr const char kJournalName[] = ".kestrin-journal";
+inline constexpr const char kJournalHeader[] = "kestrin replacement journal 1";
 
 // The system calls of a replacement. The base class makes the real calls;
 // a test derives from it and makes a chosen call fail.
@@ -112,7 +118,8 @@ class FileTransaction {
   Status Commit();
   void Abort();
 
-  static std::string TemporaryName(const std::string& path) { return path + kTemporarySuffix; }
+  static std::string TemporaryName(const std::string& path);
+  static std::string BackupName(const std::string& path);
 
  private:
   struct Staged {
@@ -126,7 +133,9 @@ class FileTransaction {
   };
 
   Status Fail(Status status);
-  std::string FreeBackupName(const std::string& path);
+  Status FailCommit(std::string message);
+  Status WriteJournal();
+  void RemoveJournal();
   std::string PutBack(size_t count);
   void RemoveTemporaries();
   void SyncFolders();
@@ -136,7 +145,20 @@ class FileTransaction {
   std::unique_ptr<OutputFile> open_;  // the file being staged, between Begin and End
   Status failure_;                    // the first failure; the transaction is over
   bool done_ = false;                 // committed or aborted
+  std::string journal_;               // the journal while it stands
 };
+
+// Finishes in folder what a run stopped in the middle of a replacement left
+// there: when its journal stands, every file it names that still has its
+// temporary gets it (the new contents were all on the disk before the
+// journal was written), its backups and the journal are removed; then the
+// temporaries of stopped runs (NAME.kestrin-new-TOKEN, journals never
+// named) are removed. Only to be called with the folder's lock held in its
+// exclusive form, when no other run can be writing there. *note gets one
+// line saying what was done, or stays empty when there was nothing to do.
+// Failure: a file the journal names that can't take its new contents
+// (path + " - File Rename Error").
+Status FinishInterrupted(const std::string& folder, FileOps* ops, std::string* note);
 
 }  // namespace kestrin
 

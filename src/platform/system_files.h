@@ -33,6 +33,9 @@ bool RenameReplacing(const std::string& from, const std::string& to);
 // keep. keep must not exist. False when neither works.
 bool KeepUnderSecondName(const std::string& path, const std::string& keep);
 
+// The running process's id.
+unsigned long CurrentProcessId();
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_PLATFORM_SYSTEM_FILES_H

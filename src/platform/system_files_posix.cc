@@ -36,4 +36,6 @@ bool KeepUnderSecondName(const std::string& path, const std::string& keep) {
   return std::rename(path.c_str(), keep.c_str()) == 0;
 }
 
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(getpid()); }
+
 }  // namespace kestrin

@@ -36,4 +36,6 @@ bool KeepUnderSecondName(const std::string& path, const std::string& keep) {
   return MoveFileExA(path.c_str(), keep.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(GetCurrentProcessId()); }
+
 }  // namespace kestrin

@@ -14,6 +14,7 @@
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
+#include "platform/folder_locks.h"
 #include "platform/shared_input_file.h"
 #include "platform/input_file.h"
 #include "platform/ordered_chunks.h"
@@ -115,6 +116,11 @@ Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
   SharedInputFile split_file;
   try {
+    // The splits are read while no other run replaces them.
+    FolderLocks locks;
+    status = locks.Take({{job.splits_folder, LockMode::kShared}});
+    if (job.notes != nullptr) job.notes->insert(job.notes->end(), locks.notes().begin(), locks.notes().end());
+    if (!status.ok()) return status;
     // Every name's cell made once for all the tables that show names.
     std::unique_ptr<const NameTexts> names;
     if (job.strings != nullptr) names = std::make_unique<const NameTexts>(*job.strings, NameCellText(job.format));

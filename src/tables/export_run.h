@@ -6,6 +6,7 @@
 #define KESTRIN_TABLES_EXPORT_RUN_H
 
 #include <string>
+#include <vector>
 
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"
@@ -25,6 +26,9 @@ struct ExportJob {
   // the file in order; 1: all on the caller's thread. The files are the
   // same either way.
   int threads = 2;
+  // Takes one line per clean-up of a stopped run's leftovers in the splits'
+  // folder (see folder_locks.h); may be null.
+  std::vector<std::string>* notes = nullptr;
 };
 
 // The folder of the splits that path names: path itself when it is a

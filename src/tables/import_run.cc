@@ -9,6 +9,7 @@
 #include "fields/table_fields.h"
 #include "platform/convert.h"
 #include "platform/file_bytes.h"
+#include "platform/folder_locks.h"
 #include "platform/paths.h"
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
@@ -256,6 +257,12 @@ class Run {
 
 Status RunImport(const ImportJob& job, std::vector<std::string>* report) {
   try {
+    // No other run writes into the splits' folder, or reads it, from before
+    // the splits are read until the last one is in place.
+    FolderLocks locks(job.file_ops != nullptr ? job.file_ops : &SystemFileOps());
+    Status status = locks.Take({{job.splits_folder, LockMode::kExclusive}});
+    report->insert(report->end(), locks.notes().begin(), locks.notes().end());
+    if (!status.ok()) return status;
     return Run(job, report).Go();
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();

@@ -125,9 +125,38 @@ for line in "${actions[@]}"; do
   echo "ok: $name (exit status $status)"
 done
 
-count() { if [ -d "$1" ]; then find "$1" -type f | wc -l; else echo 0; fi; }
+# Two imports into one folder at once, a few pairs (emulation is slow): each
+# is done or refused because the folder is busy, and the splits stay whole
+# with nothing left beside them (the tables are unchanged, so the bytes stay
+# the same whichever run wins).
+cp -r win/split in/locked-before
+for pair in 1 2 3 4; do
+  rm -rf concurrent && cp -r win/split concurrent
+  mapfile -t pair_args < <(arguments win import @/export-csv/_susp.csv @/export-csv/_engine.csv --splits concurrent --settings in/Kestrin.ini)
+  "$wine" kestrin-cli.exe "${pair_args[@]}" >log/pair.a.out 2>log/pair.a.err &
+  first=$!
+  "$wine" kestrin-cli.exe "${pair_args[@]}" >log/pair.b.out 2>log/pair.b.err &
+  second=$!
+  for run in "$first:a" "$second:b"; do
+    wait "${run%%:*}"
+    code=$?
+    if [ "$code" != 0 ] && ! { [ "$code" = 1 ] && grep -q "Folder Busy: another Kestrin run is using it" "log/pair.${run#*:}.err"; }; then
+      fail "concurrent imports, pair $pair: exit status $code"
+      sed 's/^/    /' "log/pair.${run#*:}.err"
+    fi
+  done
+  if ! diff -r -x .kestrin-lock in/locked-before concurrent >log/pair.diff; then
+    fail "concurrent imports, pair $pair: the splits changed or something was left beside them"
+    head -n 10 log/pair.diff
+  fi
+done
+rm -rf in/locked-before concurrent
+echo "ok: concurrent imports under wine"
+
+count() { if [ -d "$1" ]; then find "$1" -type f ! -name .kestrin-lock | wc -l; else echo 0; fi; }
 echo "outputs: $(count native) files native, $(count win) from kestrin-cli.exe"
-if diff -r native win >log/outputs.diff; then
+# The Windows program's folder locks are the hidden files .kestrin-lock.
+if diff -r -x .kestrin-lock native win >log/outputs.diff; then
   echo "ok: kestrin-cli.exe writes the same files with the same bytes as the native build"
 else
   fail "the outputs differ"
