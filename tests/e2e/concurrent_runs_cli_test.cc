@@ -94,8 +94,10 @@ class ConcurrentRunsTest : public ::testing::Test {
     // Two edits of both tables: run A's and run B's.
     for (const auto& [name, brake, weight] :
          {std::tuple{"a", "1.000", "2.000"}, std::tuple{"b", "7.000", "8.000"}}) {
-      WriteFile(dir / name / "_bkit.csv", std::string("row,word0,word1,value\r\n0000,0100,0000,") + brake + "\r\n");
-      WriteFile(dir / name / "_wr.csv",
+      fs::create_directories(dir / name);
+      WriteFile(dir / (std::string(name) + "/_bkit.csv"),
+                std::string("row,word0,word1,value\r\n0000,0100,0000,") + brake + "\r\n");
+      WriteFile(dir / (std::string(name) + "/_wr.csv"),
                 std::string("row,word0,word1,value,state,wr,ofs0A\r\n0000,0500,0000,") + weight + ",1,4.8,2\r\n");
     }
     ResetSplits();
