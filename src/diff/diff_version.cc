@@ -27,17 +27,12 @@ int PieceNumberOf(const std::string& name) {
   return static_cast<int>(n);
 }
 
-// The file at path, mapped, or read whole where it can't be mapped (with the
-// messages of that read: open, seek, read failures).
-Status Load(const std::string& path, MappedFile* map, ByteBuffer* data, ByteReader* bytes) {
-  data->Release();
-  if (map->Map(path)) {
-    *bytes = map->reader();
-    return Status::Ok();
-  }
-  const ReadResult read = ReadWholeFile(path, data);
+// The file at path read whole (with the messages of that read: open, seek,
+// read failures).
+Status Load(const std::string& path, ByteBuffer* data, ByteReader* bytes) {
+  const Status status = LoadWholeFile(path, data);
   *bytes = data->reader();
-  return ReadFailureStatus(read, path);
+  return status;
 }
 
 }  // namespace
@@ -46,7 +41,6 @@ Status DiffVersion::Open(const std::string& path) {
   path_ = path;
   numbers_.clear();
   pieces_.clear();
-  map_.Unmap();
   data_.Release();
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -65,7 +59,7 @@ Status DiffVersion::Open(const std::string& path) {
     return Status::Ok();
   }
 
-  Status status = Load(path, &map_, &data_, &bytes_);
+  Status status = Load(path, &data_, &bytes_);
   if (!status.ok()) return status;
   if (!HasGtdtlHeader(bytes_)) return Status::Message(path + kUnknownFileType);
   const ByteReader file = bytes_;
@@ -88,7 +82,7 @@ Status DiffVersion::Piece(int number, ByteReader* bytes) {
     *bytes = ByteReader(bytes_.data() + piece.offset, piece.length);
     return Status::Ok();
   }
-  Status status = Load(folder_path_ + PieceFileName(number), &map_, &data_, &bytes_);
+  Status status = Load(folder_path_ + PieceFileName(number), &data_, &bytes_);
   *bytes = bytes_;
   return status;
 }

@@ -9,7 +9,6 @@
 #include "extract/container.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
-#include "platform/mapped_file.h"
 #include "platform/result.h"
 
 namespace kestrin {
@@ -38,9 +37,7 @@ class DiffVersion {
   bool folder_ = false;
   std::string folder_path_;  // with its trailing separator
   std::vector<int> numbers_;
-  // The container, or the piece last read: mapped where the system allows
-  // it, else read whole.
-  MappedFile map_;
+  // The container, or the piece last read, read whole.
   ByteBuffer data_;
   ByteReader bytes_;
   std::vector<kestrin::Piece> pieces_;  // container: piece i at i - 1

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "extract/container.h"
-#include "extract/source_bytes.h"
+#include "extract/source_file.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
@@ -86,20 +86,14 @@ constexpr size_t kCompareBlock = size_t{128} << 10;
 // block that stays in the processor's cache. False when it differs or
 // can't be read.
 bool FileHolds(const std::string& path, const ByteReader& expected, uint8_t* block) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  size_t at = 0;
-  for (;;) {
-    const size_t n = std::fread(block, 1, kCompareBlock, file.get());
-    if (n == 0) break;
-    if (n > expected.size() - at || std::memcmp(block, expected.data() + at, n) != 0) return false;
+  InputFile file;
+  if (file.Open(path) != ReadResult::kOk || file.size() != expected.size()) return false;
+  for (size_t at = 0; at < expected.size();) {
+    const size_t n = expected.size() - at < kCompareBlock ? expected.size() - at : kCompareBlock;
+    if (!file.ReadAt(at, n, block) || std::memcmp(block, expected.data() + at, n) != 0) return false;
     at += n;
   }
-  return !std::ferror(file.get()) && at == expected.size();
+  return true;
 }
 
 // Reads piece i's file and records how it stands against the template.
@@ -194,7 +188,7 @@ PackedContainer::PackedContainer() = default;
 PackedContainer::~PackedContainer() = default;
 
 Status PackedContainer::Prepare(const PackRequest& request) {
-  Status status = template_.Load(request.like, IsGtdtl);
+  Status status = LoadSourceFile(request.like, IsGtdtl, &template_);
   if (!status.ok()) return status;
   out_ = PackOutputPath(request);
   if (SameFile(out_, request.like)) {
@@ -202,11 +196,6 @@ Status PackedContainer::Prepare(const PackRequest& request) {
                            " - the template container itself would be replaced; write the packed container into "
                            "another folder");
   }
-  // The new file is written beside out_ first, under a name that a stale
-  // file (or a link to the template) may hold.
-  status = template_.BeforeOverwriting(FileTransaction::TemporaryName(out_));
-  if (!status.ok()) return status;
-
   const ByteReader file = template_.reader();
   const int count = ContainerEntryCount(file);
   pieces_.assign(static_cast<size_t>(count), PackPiece());

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "pack/pack_plan.h"
-#include "extract/source_bytes.h"
+#include "platform/byte_buffer.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
 
@@ -66,7 +66,7 @@ class PackedContainer {
   Status Write(FileOps* ops = &SystemFileOps()) const;
 
  private:
-  SourceBytes template_{nullptr};  // mapped where the system allows
+  ByteBuffer template_;  // read whole
   std::vector<PackPiece> pieces_;
   std::unique_ptr<Content> content_;
   PackPlan plan_;

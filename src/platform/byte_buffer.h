@@ -12,12 +12,6 @@
 
 namespace kestrin {
 
-// Hands a block back the way it was allocated (see large_block.h).
-struct BlockFreer {
-  size_t size = 0;
-  void operator()(uint8_t* block) const;
-};
-
 class ByteBuffer {
  public:
   static constexpr size_t kTail = 100;
@@ -36,7 +30,7 @@ class ByteBuffer {
   ByteReader reader() const { return ByteReader(block_.get(), size_); }
 
  private:
-  std::unique_ptr<uint8_t[], BlockFreer> block_;
+  std::unique_ptr<uint8_t[]> block_;
   size_t size_ = 0;
 };
 

@@ -14,7 +14,6 @@
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
-#include "platform/shared_input_file.h"
 #include "platform/input_file.h"
 #include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
@@ -32,7 +31,7 @@ struct TableChunk {
 };
 using TableChunks = std::array<TableChunk, kChunkSlots>;
 
-Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, SharedInputFile* split_file,
+Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, InputFile* split_file,
                    TableChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
@@ -113,7 +112,7 @@ std::string SplitsFolderOf(const std::string& path) {
 
 Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
-  SharedInputFile split_file;
+  InputFile split_file;
   try {
     // Every name's cell made once for all the tables that show names.
     std::unique_ptr<const NameTexts> names;

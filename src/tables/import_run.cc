@@ -7,7 +7,7 @@
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/convert.h"
-#include "platform/file_bytes.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
@@ -87,8 +87,8 @@ class Run {
       }
     }
 
-    FileBytes file;
-    Status status = file.Load(path);
+    ByteBuffer file;
+    Status status = LoadWholeFile(path, &file);
     if (!status.ok()) {
       Add(status.message());
       return;
@@ -148,8 +148,8 @@ class Run {
     }
 
     const std::string split_path = job_.splits_folder + split_name;
-    FileBytes old_split;
-    status = old_split.Load(split_path);
+    ByteBuffer old_split;
+    status = LoadWholeFile(split_path, &old_split);
     if (!status.ok()) {
       Add(path + ": " + status.message());
       return;
