@@ -48,13 +48,13 @@ Status SixWords(int, int32_t* r) {
   return Status::Ok();
 }
 
-// Every category split: split 1 holds 200 rows, so that its bytes come in
+// Every category split: split 1 holds 2000 rows, so that its bytes come in
 // more than one chunk; the others are empty.
 void WriteSplits(const std::string& folder) {
   for (size_t i = 0; i < kSplitCount; ++i) {
     Bytes split;
     if (kSplitTable[i].number == 1) {
-      for (int r = 0; r < 200 * 12; ++r) split.push_back(static_cast<uint8_t>(r * 13 + 1));
+      for (int r = 0; r < 2000 * 12; ++r) split.push_back(static_cast<uint8_t>(r * 13 + 1));
     }
     WriteFile(folder + PieceFileName(kSplitTable[i].number), split);
   }
@@ -93,6 +93,15 @@ Status Import(const std::string& table, const std::string& splits) {
   return RunImport(job, &report);
 }
 
+// The pieces of c.dat packed like it.
+Status Pack(const std::string& in, const std::string& out) {
+  PackRequest request;
+  request.splits = in + "pieces";
+  request.like = in + "c.dat";
+  request.out_folder = out;
+  return PackContainer(request);
+}
+
 // A comparison's report that takes everything and keeps nothing.
 class IgnoredReport : public DiffReport {
  public:
@@ -103,10 +112,11 @@ class IgnoredReport : public DiffReport {
   Status Finish(const DiffSummary&) override { return Status::Ok(); }
 };
 
-Status Diff(const std::string& old_path, const std::string& new_path) {
+// The pieces of c.dat against c.dat.
+Status Diff(const std::string& in, const std::string&) {
   DiffJob job;
-  job.old_path = old_path;
-  job.new_path = new_path;
+  job.old_path = in + "pieces";
+  job.new_path = in + "c.dat";
   job.row_lengths = SixWords;
   IgnoredReport report;
   DiffSummary summary;
@@ -173,29 +183,13 @@ TEST(ShortReadTest, EveryActionReportsTheReadErrorOfTheFileThatCameShort) {
        [](const std::string& in, const std::string&) { return Import(in + "tables/_bkit.csv", in + "splits/"); },
        "IN/tables/_bkit.csv: IN/splits/01.d - File Read Error\nNo split was changed."},
       {"pack, the template", "c.dat",
-       [](const std::string& in, const std::string& out) {
-         PackRequest request;
-         request.splits = in + "pieces";
-         request.like = in + "c.dat";
-         request.out_folder = out;
-         return PackContainer(request);
-       },
+       Pack,
        "IN/c.dat - File Read Error"},
       {"pack, a piece", "pieces/02.d",
-       [](const std::string& in, const std::string& out) {
-         PackRequest request;
-         request.splits = in + "pieces";
-         request.like = in + "c.dat";
-         request.out_folder = out;
-         return PackContainer(request);
-       },
+       Pack,
        "IN/pieces/02.d - File Read Error"},
-      {"diff, a container", "c.dat",
-       [](const std::string& in, const std::string&) { return Diff(in + "pieces", in + "c.dat"); },
-       "IN/c.dat - File Read Error"},
-      {"diff, a piece", "pieces/02.d",
-       [](const std::string& in, const std::string&) { return Diff(in + "pieces", in + "c.dat"); },
-       "IN/pieces/02.d - File Read Error"},
+      {"diff, a container", "c.dat", Diff, "IN/c.dat - File Read Error"},
+      {"diff, a piece", "pieces/02.d", Diff, "IN/pieces/02.d - File Read Error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
