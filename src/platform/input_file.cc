@@ -114,10 +114,12 @@ bool InputFile::ReadAt(size_t at, size_t n, uint8_t* to) {
 }
 
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer) {
-  buffer->Release();
   std::unique_ptr<OpenedFile> file;
   const ReadResult opened = CurrentInputFiles().Open(path, &file);
-  if (opened != ReadResult::kOk) return opened;
+  if (opened != ReadResult::kOk) {
+    buffer->Release();
+    return opened;
+  }
   const size_t size = file->size();
   if (!buffer->Allocate(size)) return ReadResult::kNoMemory;
   if (size > 0 && !file->ReadAt(0, size, buffer->data())) {

@@ -88,8 +88,8 @@ class InputFile {
   size_t size_ = 0;
 };
 
-// Reads the file at path into buffer (its old content is released first;
-// on failure the buffer is empty).
+// Reads the file at path into buffer, in the block it holds when that is
+// large enough (see ByteBuffer::Allocate); on failure the buffer is empty.
 ReadResult ReadWholeFile(const std::string& path, ByteBuffer* buffer);
 // The same, with ReadFailureStatus's messages.
 Status LoadWholeFile(const std::string& path, ByteBuffer* buffer);
