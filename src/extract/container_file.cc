@@ -16,8 +16,10 @@ Status ContainerFile::Open(const std::string& path) {
   Status status = Read(0, std::min(file_.size(), size_t{8}), &head_);
   if (!status.ok()) return status;
   if (!HasGtdtlHeader(head_.reader())) return Status::Message(path + kUnknownFileType);
-  count_ = ContainerEntryCount(head_.reader());
-  return Read(0, std::min(file_.size(), size_t{8} * (static_cast<size_t>(count_) + 1)), &head_);
+  const int count = ContainerEntryCount(head_.reader());
+  status = Read(0, std::min(file_.size(), size_t{8} * (static_cast<size_t>(count) + 1)), &head_);
+  if (status.ok()) count_ = count;
+  return status;
 }
 
 Status ContainerFile::Read(size_t at, size_t n, uint8_t* to) {
