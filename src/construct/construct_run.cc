@@ -19,7 +19,6 @@
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/input_file.h"
-#include "platform/shared_input_file.h"
 #include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
@@ -62,7 +61,7 @@ using RowChunks = std::array<RowChunk, kChunkSlots>;
 // thread that uses it: the column texts are that thread's own.
 class ChunkFormatter {
  public:
-  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, SharedInputFile* file, const LineList* strings)
+  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, InputFile* file, const LineList* strings)
       : split_(split), rows_(rows), file_(file), leading_(LeadingLineFields(split)), columns_(split.fields) {
     view_.strings = strings;
   }
@@ -93,7 +92,7 @@ class ChunkFormatter {
  private:
   const SplitInfo& split_;
   SplitRows rows_;
-  SharedInputFile* file_;
+  InputFile* file_;
   FieldColumns leading_;
   FieldColumns columns_;
   // The row being formatted; the writers read it in place.
@@ -104,7 +103,7 @@ class ChunkFormatter {
 // per row. Files written before a failure keep what reached them: a refused
 // catalogue entry leaves the records up to its row and the lines before it.
 Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std::string& source_folder,
-                      Catalogue* catalogue, SharedInputFile* split_file, RowChunks* slots) {
+                      Catalogue* catalogue, InputFile* split_file, RowChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
@@ -177,7 +176,7 @@ Status Run(const ConstructJob& job, ByteBuffer* split_data) {
   // split where it happened and a stop keeps what was written.
   if (status.ok()) status = catalogue.Flush();
   const std::string source_folder = ExtractFilePath(job.base_split_path);
-  SharedInputFile split_file;
+  InputFile split_file;
   RowChunks slots;
   for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
     status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_file, &slots);

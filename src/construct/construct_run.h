@@ -26,8 +26,8 @@ struct ConstructJob {
 
 // Runs the whole construct. Stops at the first failure: the splits before
 // stay complete, and the catalogue keeps the entries written so far.
-// The splits are mapped where the system allows it; where not, each is read
-// whole in its turn. split_data is empty afterwards.
+// Each split is read in chunks of rows as they are formatted. split_data is
+// empty afterwards.
 Status RunConstruct(const ConstructJob& job, ByteBuffer* split_data);
 
 }  // namespace kestrin

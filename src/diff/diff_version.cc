@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "extract/source_file.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
 
@@ -27,27 +26,12 @@ int PieceNumberOf(const std::string& name) {
   return static_cast<int>(n);
 }
 
-// The file at path, mapped, or read whole where it can't be mapped (with the
-// messages of that read: open, seek, read failures).
-Status Load(const std::string& path, MappedFile* map, ByteBuffer* data, ByteReader* bytes) {
-  data->Release();
-  if (map->Map(path)) {
-    *bytes = map->reader();
-    return Status::Ok();
-  }
-  const ReadResult read = ReadWholeFile(path, data);
-  *bytes = data->reader();
-  return ReadFailureStatus(read, path);
-}
-
 }  // namespace
 
 Status DiffVersion::Open(const std::string& path) {
   path_ = path;
   numbers_.clear();
   pieces_.clear();
-  map_.Unmap();
-  data_.Release();
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path native = fs::u8path(path);
@@ -65,16 +49,14 @@ Status DiffVersion::Open(const std::string& path) {
     return Status::Ok();
   }
 
-  Status status = Load(path, &map_, &data_, &bytes_);
+  Status status = container_.Open(path);
   if (!status.ok()) return status;
-  if (!HasGtdtlHeader(bytes_)) return Status::Message(path + kUnknownFileType);
-  const ByteReader file = bytes_;
-  const int count = ContainerEntryCount(file);
+  const int count = container_.count();
   // Every entry is checked before anything is compared, so a damaged
   // container stops the comparison before it has printed anything.
   for (int i = 1; i <= count; ++i) {
     kestrin::Piece piece;
-    status = ContainerPiece(file, path, i, &piece);
+    status = container_.Piece(i, &piece);
     if (!status.ok()) return status;
     pieces_.push_back(piece);
     numbers_.push_back(i);
@@ -83,13 +65,15 @@ Status DiffVersion::Open(const std::string& path) {
 }
 
 Status DiffVersion::Piece(int number, ByteReader* bytes) {
+  Status status;
   if (!folder_) {
     const kestrin::Piece& piece = pieces_.at(static_cast<size_t>(number - 1));
-    *bytes = ByteReader(bytes_.data() + piece.offset, piece.length);
-    return Status::Ok();
+    status = container_.Read(piece.offset, piece.length, &data_);
+  } else {
+    status = LoadWholeFile(folder_path_ + PieceFileName(number), &data_);
   }
-  Status status = Load(folder_path_ + PieceFileName(number), &map_, &data_, &bytes_);
-  *bytes = bytes_;
+  if (!status.ok()) data_.Release();
+  *bytes = data_.reader();
   return status;
 }
 

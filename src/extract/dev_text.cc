@@ -1,6 +1,7 @@
 #include "extract/dev_text.h"
 
 #include <algorithm>
+#include <new>
 
 #include "extract/container.h"
 #include "extract/record_text.h"
@@ -43,8 +44,8 @@ Status WritePiece(SourceWindow& source, const Piece& piece, int i, const std::st
 
 // Writes the listing of the piece at offset p. A record that runs past the
 // file gives a message naming source_path, the piece and the record.
-Status WriteListing(SourceWindow& source, const std::string& source_path, int piece_number, size_t p,
-                    const std::string& listing_path) {
+Status WriteListingLines(SourceWindow& source, const std::string& source_path, int piece_number, size_t p,
+                         const std::string& listing_path) {
   OutputFile listing;
   if (!listing.Create(listing_path)) return Status::Message(listing_path + kFileCreationError);
   const std::string where = source_path + " - piece " + std::to_string(piece_number);
@@ -76,11 +77,6 @@ Status WriteListing(SourceWindow& source, const std::string& source_path, int pi
     // its two little-endian bytes in hexadecimal ("%02X%02X "), the text,
     // CR LF.
     char* line = listing.Room(5 + length + kTextSlack + 2);
-    if (line == nullptr) {
-      const bool failed = listing.failed();
-      listing.Close();
-      return failed ? Status::Message(listing_path + kFileWriteError) : Status::OutOfMemory();
-    }
     static const char kHex[] = "0123456789ABCDEF";
     line[0] = kHex[(k >> 4) & 15];
     line[1] = kHex[k & 15];
@@ -90,11 +86,26 @@ Status WriteListing(SourceWindow& source, const std::string& source_path, int pi
     const size_t shown = CopyZeroEndedText(bytes, 1, length, line + 5);
     line[5 + shown] = '\r';
     line[6 + shown] = '\n';
-    listing.Advance(7 + shown);
+    listing.Advance(line + 7 + shown);
+    if (!listing.ok()) {
+      listing.Close();
+      return Status::Message(listing_path + kFileWriteError);
+    }
     r += length + 2;
   }
   if (!listing.Close()) return Status::Message(listing_path + kFileWriteError);
   return Status::Ok();
+}
+
+// Without memory for the listing's buffer the listing ends with "Memory
+// allocation Error"; the file closes as the stack unwinds.
+Status WriteListing(SourceWindow& source, const std::string& source_path, int piece_number, size_t p,
+                    const std::string& listing_path) {
+  try {
+    return WriteListingLines(source, source_path, piece_number, p, listing_path);
+  } catch (const std::bad_alloc&) {
+    return Status::OutOfMemory();
+  }
 }
 
 }  // namespace

@@ -6,17 +6,17 @@
 // none: the file is then read through a window of 256 KiB (see
 // file_window.h), so that neither a buffer of the file's size nor the
 // system's work of clearing its pages is needed. Files the window doesn't
-// take (no regular file, empty, larger than kMaxWindowed) are loaded whole as
-// SourceBytes does, with the same failures and messages.
+// take (no regular file, empty, larger than kMaxWindowed) are read whole
+// into a buffer of its own, with the same failures and messages.
 //
 // An action asks for the bytes at an offset with Show(); in the whole case
 // it gets all of the file from there on, in the windowed case at least what
 // it asked for. The outputs are the same either way.
 //
 // An action that is about to create or truncate one of its outputs asks
-// BeforeOverwriting() first: when that output is the source file itself
-// (the same name, a link to it), its bytes are taken whole before it is
-// truncated, and the action goes on with them.
+// BeforeOverwriting() first: when the source is windowed and that output is
+// the source file itself (the same name, a link to it), its bytes are read
+// whole before it is truncated, and the action goes on with them.
 #ifndef KESTRIN_EXTRACT_SOURCE_WINDOW_H
 #define KESTRIN_EXTRACT_SOURCE_WINDOW_H
 
@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <string>
 
-#include "extract/source_bytes.h"
 #include "extract/source_file.h"
 #include "platform/byte_buffer.h"
 #include "platform/byte_reader.h"
@@ -54,7 +53,7 @@ class SourceWindow {
 
   // kept: the buffer that takes and keeps the file's bytes, or nullptr.
   SourceWindow(ByteBuffer* kept, const WindowedRun& run)
-      : kept_(kept), whole_(kept), window_size_(run.window > 0 ? run.window : 1), read_ahead_(run.read_ahead) {}
+      : kept_(kept), window_size_(run.window > 0 ? run.window : 1), read_ahead_(run.read_ahead) {}
   SourceWindow(const SourceWindow&) = delete;
   SourceWindow& operator=(const SourceWindow&) = delete;
 
@@ -62,7 +61,7 @@ class SourceWindow {
   // at least the file's first 64 bytes). Failures as LoadSourceFile's.
   Status Load(const std::string& path, TypeTest test);
 
-  size_t size() const { return windowed_ ? window_.size() : whole_.reader().size(); }
+  size_t size() const { return windowed_ ? window_.size() : whole().size(); }
   bool Has(size_t at, size_t n) const { return at <= size() && n <= size() - at; }
 
   // The bytes from at on, at least the n there (Has(at, n) must hold): a
@@ -70,7 +69,7 @@ class SourceWindow {
   // can't be read; Failure() then gives the message.
   bool Show(size_t at, size_t n, ByteReader* bytes) {
     if (windowed_) return window_.Show(at, n, bytes);
-    *bytes = whole_.reader().From(at);
+    *bytes = whole().From(at);
     return true;
   }
   // path + " - File Read Error", or "Memory allocation Error".
@@ -83,8 +82,10 @@ class SourceWindow {
   Status BeforeOverwriting(const std::string& path);
 
  private:
+  ByteReader whole() const { return kept_ ? kept_->reader() : own_.reader(); }
+
   ByteBuffer* kept_;
-  SourceBytes whole_;
+  ByteBuffer own_;  // the bytes read whole when the caller keeps none
   FileWindow window_;
   size_t window_size_;
   bool read_ahead_;

@@ -3,17 +3,21 @@
 #include "extract/container.h"
 #include "extract/piece_file.h"
 #include "extract/row_dump.h"
-#include "extract/source_bytes.h"
+#include "extract/source_file.h"
 #include "platform/output_file.h"
 
 namespace kestrin {
 
 Status SplitContainer(const std::string& source_path, const std::string& out_folder,
                       const RowLengthLookup& row_lengths, ByteBuffer* data, int* entry_count) {
-  SourceBytes source(data);
-  Status status = source.Load(source_path, IsGtdtl);
+  // Read whole: the pieces are written from the bytes the file had, even
+  // when one of the outputs is the source file itself.
+  ByteBuffer own;
+  ByteBuffer* source = data ? data : &own;
+  Status status = LoadSourceFile(source_path, IsGtdtl, source);
   if (!status.ok()) return status;
-  const int count = ContainerEntryCount(source.reader());
+  const ByteReader file = source->reader();
+  const int count = ContainerEntryCount(file);
   if (entry_count) *entry_count = count;
 
   for (int i = 1; i <= count; ++i) {
@@ -22,13 +26,9 @@ Status SplitContainer(const std::string& source_path, const std::string& out_fol
     if (!status.ok()) return status;
 
     Piece piece;
-    status = ContainerPiece(source.reader(), source_path, i, &piece);
+    status = ContainerPiece(file, source_path, i, &piece);
     if (!status.ok()) return status;
     const std::string dump_path = out_folder + PieceTextName(i);
-    status = source.BeforeOverwriting(out_folder + PieceFileName(i));
-    if (status.ok()) status = source.BeforeOverwriting(dump_path);
-    if (!status.ok()) return status;
-    const ByteReader file = source.reader();
     status = WritePieceFile(file, piece, i, out_folder);
     if (!status.ok()) return status;
 

@@ -1,5 +1,6 @@
 #include "extract/string_database.h"
 
+#include <new>
 #include <utility>
 
 #include "extract/record_text.h"
@@ -13,8 +14,10 @@ std::string StringListPath(const std::string& source_path, const std::string& ou
   return out_folder + ExtractFileName(source_path) + ".txt";
 }
 
-Status WriteStringList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
-                       std::string* list_path, size_t* line_count, LineList* lines, const WindowedRun& run) {
+namespace {
+
+Status WriteList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
+                 std::string* list_path, size_t* line_count, LineList* lines, const WindowedRun& run) {
   SourceWindow source(data, run);
   Status status = source.Load(source_path, IsWsdb);
   if (!status.ok()) return status;
@@ -24,11 +27,9 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
 
   OutputFile list;
   if (!list.Create(*list_path)) return Status::Message(*list_path + kFileCreationError);
-  // A failed list: the write failed, or there was no memory for its buffer.
   auto list_failure = [&] {
-    const bool failed = list.failed();
     list.Close();
-    return failed ? Status::Message(*list_path + kFileWriteError) : Status::OutOfMemory();
+    return Status::Message(*list_path + kFileWriteError);
   };
   auto read_failure = [&] {
     list.Close();
@@ -61,11 +62,11 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
     if (!bytes.Has(2, 2 * units) && !source.Show(r, 2 + 2 * units, &bytes)) return read_failure();
     // The line is made in the list's own buffer: its text, then CR LF.
     char* line = list.Room(units + kTextSlack + 2);
-    if (line == nullptr) return list_failure();
     const size_t length = CopyUnitLowBytes(bytes, 2, units, line);
     line[length] = '\r';
     line[length + 1] = '\n';
-    list.Advance(length + 2);
+    list.Advance(line + length + 2);
+    if (!list.ok()) return list_failure();
     if (lines) lines->Add(std::string_view(line, length));
     ++count;
     r += 2 * units + 4 - (n < 0 ? 2 : 0);
@@ -74,6 +75,19 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
   if (!list.Close()) return Status::Message(*list_path + kFileWriteError);
   if (line_count) *line_count = count;
   return Status::Ok();
+}
+
+}  // namespace
+
+Status WriteStringList(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
+                       std::string* list_path, size_t* line_count, LineList* lines, const WindowedRun& run) {
+  // Without memory for the list's buffer or its lines the list ends with
+  // "Memory allocation Error"; the file closes as the stack unwinds.
+  try {
+    return WriteList(source_path, out_folder, data, list_path, line_count, lines, run);
+  } catch (const std::bad_alloc&) {
+    return Status::OutOfMemory();
+  }
 }
 
 Status ExtractStringDatabase(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/byte_reader.h"
-#include "platform/shared_input_file.h"
+#include "platform/input_file.h"
 
 namespace kestrin {
 
@@ -50,7 +50,7 @@ struct SplitRows {
 
   // Reads the bytes of chunk from the split into *out; false (and
   // out->read false) when the read fails.
-  bool ReadChunk(size_t chunk, SharedInputFile* split, ChunkBytes* out) const {
+  bool ReadChunk(size_t chunk, InputFile* split, ChunkBytes* out) const {
     const size_t start = Start(ChunkStart(chunk));
     const size_t end = Start(ChunkEnd(chunk));
     // end <= size, so the sum can't pass the split's size by more than reach.

@@ -1,6 +1,7 @@
 #include "pack/pack_container.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,27 +11,29 @@
 #include <vector>
 
 #include "extract/container.h"
-#include "extract/source_bytes.h"
+#include "extract/container_file.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 
 namespace kestrin {
 
-// The new bytes of every piece: a piece equal to the template's bytes at its
-// place is read from the template, so its own buffer can go at once.
+// The new bytes of every piece. A piece equal to the template's bytes at its
+// place keeps no buffer: where its bytes are needed they are read from the
+// template again.
 class PackedContainer::Content : public PackContent {
  public:
-  Content(const ByteReader& file, const std::vector<PackPiece>& pieces) : file_(file), pieces_(pieces) {
+  Content(ContainerFile* file, const std::vector<PackPiece>& pieces) : file_(file), pieces_(pieces) {
     buffers_.resize(pieces.size());
   }
 
   void Keep(size_t i, ByteBuffer&& buffer) { buffers_[i] = std::move(buffer); }
+  // The new bytes of a piece that changed.
+  ByteReader Kept(size_t i) const { return buffers_[i].reader(); }
 
-  ByteReader NewBytes(size_t i) const {
-    if (pieces_[i].unchanged) return ByteReader(file_.data() + pieces_[i].offset, pieces_[i].length);
-    return buffers_[i].reader();
-  }
+  // The first failure to read the template while the plan asked (Ok when
+  // there was none); the plan is then of no use.
+  const Status& failure() const { return failure_; }
 
   bool FitInPlace(const std::vector<size_t>& members) override {
     uint64_t start = UINT64_MAX, end = 0;
@@ -41,72 +44,109 @@ class PackedContainer::Content : public PackContent {
     if (start >= end) return true;
     // The cluster's bytes with every member written over them, then read
     // back: a member that no longer finds its bytes doesn't fit. Without
-    // memory for the copy the cluster is laid out afresh, which is always
+    // memory for the copies the cluster is laid out afresh, which is always
     // right.
-    std::vector<uint8_t> image;
+    std::vector<uint8_t> image, original;
     try {
-      image.assign(file_.data() + start, file_.data() + end);
+      image.resize(static_cast<size_t>(end - start));
+      if (!Read(start, image.size(), image.data())) return false;
+      original = image;
     } catch (...) {
       return false;
     }
     for (size_t i : members) {
       if (pieces_[i].unchanged || pieces_[i].length == 0) continue;
-      std::memcpy(image.data() + (pieces_[i].offset - start), NewBytes(i).data(), pieces_[i].length);
+      std::memcpy(image.data() + (pieces_[i].offset - start), Kept(i).data(), pieces_[i].length);
     }
     for (size_t i : members) {
       if (pieces_[i].length == 0) continue;
-      if (std::memcmp(image.data() + (pieces_[i].offset - start), NewBytes(i).data(), pieces_[i].length) != 0) {
-        return false;
-      }
+      const size_t at = pieces_[i].offset - start;
+      const uint8_t* expected = pieces_[i].unchanged ? original.data() + at : Kept(i).data();
+      if (std::memcmp(image.data() + at, expected, pieces_[i].length) != 0) return false;
     }
     return true;
   }
 
   bool SameNewBytes(size_t a, size_t b) override {
-    const ByteReader x = NewBytes(a), y = NewBytes(b);
+    ByteReader x, y;
+    if (!NewBytes(a, &scratch_[0], &x) || !NewBytes(b, &scratch_[1], &y)) return false;
     return x.size() == y.size() && (x.size() == 0 || std::memcmp(x.data(), y.data(), x.size()) == 0);
   }
 
  private:
-  const ByteReader file_;
+  bool NewBytes(size_t i, ByteBuffer* scratch, ByteReader* bytes) {
+    if (!pieces_[i].unchanged) {
+      *bytes = Kept(i);
+      return true;
+    }
+    if (!failure_.ok()) return false;
+    failure_ = file_->Read(pieces_[i].offset, pieces_[i].length, scratch);
+    *bytes = scratch->reader();
+    return failure_.ok();
+  }
+
+  bool Read(uint64_t at, size_t n, uint8_t* to) {
+    if (!failure_.ok()) return false;
+    failure_ = file_->Read(static_cast<size_t>(at), n, to);
+    return failure_.ok();
+  }
+
+  ContainerFile* file_;
   const std::vector<PackPiece>& pieces_;
   std::vector<ByteBuffer> buffers_;
+  ByteBuffer scratch_[2];
+  Status failure_;
 };
 
 namespace {
 
 using Content = PackedContainer::Content;
 
-// The block through which piece files are compared with the template.
-constexpr size_t kCompareBlock = size_t{128} << 10;
+// The blocks through which piece files are compared with the template, and
+// the template's bytes copied into the new container: small enough to stay
+// in the processor's cache.
+constexpr size_t kBlock = size_t{128} << 10;
 
-// True when the regular file at path holds exactly the bytes of expected,
-// read block by block into block (kCompareBlock bytes) and compared: an
-// unchanged piece costs no buffer of its own, and its bytes pass through a
-// block that stays in the processor's cache. False when it differs or
-// can't be read.
-bool FileHolds(const std::string& path, const ByteReader& expected, uint8_t* block) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  size_t at = 0;
-  for (;;) {
-    const size_t n = std::fread(block, 1, kCompareBlock, file.get());
-    if (n == 0) break;
-    if (n > expected.size() - at || std::memcmp(block, expected.data() + at, n) != 0) return false;
+// Whether the template's bytes from at are exactly expected, read through
+// block (kBlock bytes). Fails when the template can't be read.
+Status TemplateHolds(ContainerFile* file, size_t at, const ByteReader& expected, uint8_t* block, bool* holds) {
+  *holds = false;
+  for (size_t done = 0; done < expected.size();) {
+    const size_t n = expected.size() - done < kBlock ? expected.size() - done : kBlock;
+    const Status status = file->Read(at + done, n, block);
+    if (!status.ok()) return status;
+    if (std::memcmp(block, expected.data() + done, n) != 0) return Status::Ok();
+    done += n;
+  }
+  *holds = true;
+  return Status::Ok();
+}
+
+// Whether the regular file at path holds exactly the template's bytes of
+// piece, both read block by block into blocks (2 * kBlock bytes): an
+// unchanged piece costs no buffer of its own. holds is false when the file
+// differs or can't be read (the caller reads it whole, which reports that);
+// the status fails when the template can't be read.
+Status FileHolds(const std::string& path, ContainerFile* file, const PackPiece& piece, uint8_t* blocks,
+                 bool* holds) {
+  *holds = false;
+  InputFile in;
+  if (in.Open(path) != ReadResult::kOk || in.size() != piece.length) return Status::Ok();
+  for (size_t at = 0; at < piece.length;) {
+    const size_t n = piece.length - at < kBlock ? piece.length - at : kBlock;
+    if (!in.ReadAt(at, n, blocks)) return Status::Ok();
+    const Status status = TemplateHolds(file, piece.offset + at, ByteReader(blocks, n), blocks + kBlock, holds);
+    if (!status.ok() || !*holds) return status;
     at += n;
   }
-  return !std::ferror(file.get()) && at == expected.size();
+  return Status::Ok();
 }
 
 // Reads piece i's file and records how it stands against the template.
-// Most pieces come back unchanged: those are only compared (through block
-// when there is one); any other piece is read whole and kept.
-Status ReadPiece(const std::string& path, int number, const ByteReader& file, PackPiece* piece, Content* content,
-                 uint8_t* block) {
+// Most pieces come back unchanged: those are only compared; any other
+// piece is read whole and kept.
+Status ReadPiece(const std::string& path, int number, ContainerFile* file, PackPiece* piece, Content* content,
+                 uint8_t* blocks) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(fs::u8path(path), ec);
@@ -121,26 +161,34 @@ Status ReadPiece(const std::string& path, int number, const ByteReader& file, Pa
     }
     // A file of another size can't be unchanged; an unreadable one is read
     // below, which reports it.
-    if (block != nullptr && !ec && size == piece->length &&
-        FileHolds(path, ByteReader(file.data() + piece->offset, piece->length), block)) {
-      piece->new_length = piece->length;
-      piece->unchanged = true;
-      return Status::Ok();
+    if (!ec && size == piece->length) {
+      bool holds = false;
+      const Status compared = FileHolds(path, file, *piece, blocks, &holds);
+      if (!compared.ok()) return compared;
+      if (holds) {
+        piece->new_length = piece->length;
+        piece->unchanged = true;
+        return Status::Ok();
+      }
     }
   }
   ByteBuffer buffer;
   const ReadResult result = ReadWholeFile(path, &buffer);
   if (result != ReadResult::kOk) return ReadFailureStatus(result, path);
   piece->new_length = buffer.size();
-  piece->unchanged = buffer.size() == piece->length &&
-                     (piece->length == 0 || std::memcmp(buffer.data(), file.data() + piece->offset, piece->length) == 0);
+  piece->unchanged = false;
+  if (buffer.size() == piece->length) {
+    const Status compared = TemplateHolds(file, piece->offset, buffer.reader(), blocks, &piece->unchanged);
+    if (!compared.ok()) return compared;
+  }
   if (!piece->unchanged) content->Keep(static_cast<size_t>(number - 1), std::move(buffer));
   return Status::Ok();
 }
 
 // The template's first 8 bytes and the new table behind them.
 std::vector<uint8_t> Head(const ByteReader& file, const std::vector<Piece>& entries) {
-  std::vector<uint8_t> head(file.data(), file.data() + 8);
+  std::vector<uint8_t> head;
+  for (size_t k = 0; k < 8; ++k) head.push_back(file.U8(k));
   for (const Piece& e : entries) {
     for (uint32_t v : {e.offset, e.length}) {
       for (int k = 0; k < 4; ++k) head.push_back(static_cast<uint8_t>((v >> (8 * k)) & 0xFF));
@@ -149,26 +197,40 @@ std::vector<uint8_t> Head(const ByteReader& file, const std::vector<Piece>& entr
   return head;
 }
 
-Status WritePlan(const std::string& out, const ByteReader& file, const PackPlan& plan, const Content& content,
-             FileOps* ops) {
+// Writes the planned container; the template's bytes are read again as
+// they are written, through block (kBlock bytes).
+Status WritePlan(const std::string& out, ContainerFile* file, const std::vector<PackPiece>& pieces,
+                 const PackPlan& plan, const Content& content, uint8_t* block, FileOps* ops) {
   static const uint8_t kZeros[4096] = {};
   FileTransaction transaction(ops);
   Status status = transaction.Begin(out);
+  const auto copy_template = [&](uint64_t from, uint64_t size) {
+    for (uint64_t done = 0; done < size && status.ok();) {
+      const size_t n = static_cast<size_t>(size - done < kBlock ? size - done : kBlock);
+      status = file->Read(static_cast<size_t>(from + done), n, block);
+      if (status.ok()) status = transaction.Write(block, n);
+      done += n;
+    }
+  };
   for (const PackSegment& s : plan.segments) {
     if (!status.ok()) break;
     const size_t size = static_cast<size_t>(s.size);
     const size_t start = static_cast<size_t>(s.start);
     switch (s.kind) {
       case PackSegment::Kind::kHead: {
-        const std::vector<uint8_t> head = Head(file, plan.entries);
+        const std::vector<uint8_t> head = Head(file->head(), plan.entries);
         status = transaction.Write(head.data(), head.size());
         break;
       }
       case PackSegment::Kind::kTemplate:
-        status = transaction.Write(file.data() + start, size);
+        copy_template(start, size);
         break;
       case PackSegment::Kind::kPiece:
-        status = transaction.Write(content.NewBytes(s.piece).data() + start, size);
+        if (pieces[s.piece].unchanged) {
+          copy_template(uint64_t{pieces[s.piece].offset} + start, size);
+        } else {
+          status = transaction.Write(content.Kept(s.piece).data() + start, size);
+        }
         break;
       case PackSegment::Kind::kZeros:
         for (size_t left = size; left > 0 && status.ok();) {
@@ -204,7 +266,7 @@ Status PackedContainer::Prepare(const PackRequest& request) {
   }
   Status status = locks_.Take(folders);
   if (!status.ok()) return status;
-  status = template_.Load(request.like, IsGtdtl);
+  status = template_.Open(request.like);
   if (!status.ok()) return status;
   out_ = PackOutputPath(request);
   if (SameFile(out_, request.like)) {
@@ -212,37 +274,33 @@ Status PackedContainer::Prepare(const PackRequest& request) {
                            " - the template container itself would be replaced; write the packed container into "
                            "another folder");
   }
-  // The new file is written beside out_ first, under a name that a stale
-  // file (or a link to the template) may hold.
-  status = template_.BeforeOverwriting(FileTransaction::TemporaryName(out_));
-  if (!status.ok()) return status;
-
-  const ByteReader file = template_.reader();
-  const int count = ContainerEntryCount(file);
+  const int count = template_.count();
   pieces_.assign(static_cast<size_t>(count), PackPiece());
-  content_.reset(new (std::nothrow) Content(file, pieces_));
-  if (!content_) return Status::OutOfMemory();
+  content_.reset(new (std::nothrow) Content(&template_, pieces_));
+  blocks_.reset(new (std::nothrow) uint8_t[2 * kBlock]);
+  if (!content_ || !blocks_) return Status::OutOfMemory();
   const std::string folder = WithTrailingSeparator(request.splits);
-  // Without memory for the block every piece is read whole.
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[kCompareBlock]);
   for (int i = 1; i <= count; ++i) {
     Piece piece;
-    status = ContainerPiece(file, request.like, i, &piece);
+    status = template_.Piece(i, &piece);
     if (!status.ok()) return status;
     PackPiece& p = pieces_[static_cast<size_t>(i - 1)];
     p.offset = piece.offset;
     p.length = piece.length;
-    status = ReadPiece(folder + PieceFileName(i), i, file, &p, content_.get(), block.get());
+    status = ReadPiece(folder + PieceFileName(i), i, &template_, &p, content_.get(), blocks_.get());
     if (!status.ok()) return status;
   }
-  return PlanPack(out_, file.size(), pieces_, content_.get(), &plan_);
+  status = PlanPack(out_, template_.size(), pieces_, content_.get(), &plan_);
+  // A plan made without the template's bytes is of no use.
+  if (!content_->failure().ok()) return content_->failure();
+  return status;
 }
 
 Status PackedContainer::Write(FileOps* ops) {
-  if (!content_) return Status::Message(out_ + kFileWriteError);
+  if (!content_ || !blocks_) return Status::Message(out_ + kFileWriteError);
   Status status = locks_.Take({{out_folder_, LockMode::kExclusive}});
   if (!status.ok()) return status;
-  return WritePlan(out_, template_.reader(), plan_, *content_, ops);
+  return WritePlan(out_, &template_, pieces_, plan_, *content_, blocks_.get(), ops);
 }
 
 Status PackContainer(const PackRequest& request, FileOps* ops) {

@@ -6,13 +6,16 @@
 // the template's own, the template comes back byte for byte; where they
 // changed, the layout follows pack_plan.h.
 //
-// Everything is read and checked before anything is written: the template,
-// every piece file (present, readable, at most 4294967295 bytes), the 32-bit
-// limits of the new table, and that the output is not the template itself
-// (compared as files, so another name or a link for it counts as the same).
-// The output is then written through a FileTransaction: a new file beside
-// it, synced, renamed over it. On any failure the output and the template
-// are as they were.
+// Everything is read and checked before anything is written: the template
+// (its table, and its pieces as they are compared), every piece file
+// (present, readable, at most 4294967295 bytes), the 32-bit limits of the
+// new table, and that the output is not the template itself (compared as
+// files, so another name or a link for it counts as the same). The output
+// is then written through a FileTransaction: a new file beside it, synced,
+// renamed over it. The template's bytes are not held meanwhile but read
+// again as they are written; a template that can no longer be read then
+// fails the write with its read error. On any failure the output and the
+// template are as they were.
 #ifndef KESTRIN_PACK_PACK_CONTAINER_H
 #define KESTRIN_PACK_PACK_CONTAINER_H
 
@@ -20,8 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "extract/container_file.h"
 #include "pack/pack_plan.h"
-#include "extract/source_bytes.h"
+#include "platform/byte_buffer.h"
 #include "platform/folder_locks.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
@@ -64,9 +68,9 @@ class PackedContainer {
   // is written. Holds the pieces' folder for reading (see folder_locks.h)
   // from then on, and the output folder for writing when it exists.
   Status Prepare(const PackRequest& request);
-  // Writes the planned container over PackOutputPath(request); takes the
-  // output folder for writing first when Prepare could not (it was made
-  // since).
+  // Writes the planned container over PackOutputPath(request), reading the
+  // template's bytes again as they are written; takes the output folder for
+  // writing first when Prepare could not (it was made since).
   Status Write(FileOps* ops = &SystemFileOps());
   // One line per clean-up of a stopped run's leftovers in the folders.
   const std::vector<std::string>& notes() const { return locks_.notes(); }
@@ -77,7 +81,8 @@ class PackedContainer {
   const std::string& out_path() const { return out_; }
 
  private:
-  SourceBytes template_{nullptr};  // mapped where the system allows
+  ContainerFile template_;  // read piece by piece
+  std::unique_ptr<uint8_t[]> blocks_;  // for comparing and copying the template's bytes
   std::vector<PackPiece> pieces_;
   std::unique_ptr<Content> content_;
   PackPlan plan_;

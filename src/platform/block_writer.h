@@ -4,14 +4,11 @@
 // gets them in pieces large enough that OutputFile passes them straight to
 // the system without copying them into its own buffer.
 //
-//   char* p = out.Room(n);     at least n bytes free at p
-//   p = WriteSomething(p);     at most n of them written
-//   out.Advance(p);
-//
-// Room() never fails: a refused hand-over is remembered (the block's bytes
-// are then dropped, as the file lost them anyway) and ok() turns false,
-// which callers check once per row; Finish() hands on the rest and says
-// whether every byte written reached the target.
+// Room(n) and Advance(end) follow the rules of OutputFile's (see
+// output_file.h): Room() never fails, a refused hand-over is remembered
+// (the block's bytes are then dropped, as the file lost them anyway) and
+// ok() turns false, which callers check once per row; Finish() hands on
+// the rest and says whether every byte written reached the target.
 #ifndef KESTRIN_PLATFORM_BLOCK_WRITER_H
 #define KESTRIN_PLATFORM_BLOCK_WRITER_H
 

@@ -4,27 +4,29 @@
 #include <cstring>
 #include <new>
 
-#include "platform/large_block.h"
-
 namespace kestrin {
 
 bool ByteBuffer::Allocate(size_t size) {
-  Release();
-  if (size > SIZE_MAX - kTail) return false;
-  uint8_t* block = AllocateBlock(size + kTail);
-  if (block == nullptr) return false;
-  block_ = std::unique_ptr<uint8_t[], BlockFreer>(block, BlockFreer{size + kTail});
-  AdviseLargeBlock(block_.get(), size + kTail);
+  if (size > SIZE_MAX - kTail) {
+    Release();
+    return false;
+  }
+  if (size + kTail > capacity_) {
+    Release();
+    // Left uninitialised but for the tail: the caller fills the bytes.
+    block_.reset(new (std::nothrow) uint8_t[size + kTail]);
+    if (!block_) return false;
+    capacity_ = size + kTail;
+  }
   size_ = size;
   std::memset(block_.get() + size, 0, kTail);
   return true;
 }
 
-void BlockFreer::operator()(uint8_t* block) const { FreeBlock(block, size); }
-
 void ByteBuffer::Release() {
   block_.reset();
   size_ = 0;
+  capacity_ = 0;
 }
 
 }  // namespace kestrin

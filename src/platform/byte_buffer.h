@@ -12,18 +12,16 @@
 
 namespace kestrin {
 
-// Hands a block back the way it was allocated (see large_block.h).
-struct BlockFreer {
-  size_t size = 0;
-  void operator()(uint8_t* block) const;
-};
-
 class ByteBuffer {
  public:
   static constexpr size_t kTail = 100;
 
-  // Drops the old block first, then allocates size + kTail bytes; the tail is
-  // zeroed. False when the memory can't be had (the buffer is then empty).
+  // Makes room for size bytes and zeroes the tail behind them. The block
+  // held is kept when it is large enough, so a buffer filled again and again
+  // (one piece after another) takes its memory once; otherwise it is dropped
+  // before a larger one is allocated, so the two are never held at once.
+  // The bytes are left as they were. False when the memory can't be had
+  // (the buffer is then empty).
   bool Allocate(size_t size);
   void Release();
 
@@ -36,8 +34,9 @@ class ByteBuffer {
   ByteReader reader() const { return ByteReader(block_.get(), size_); }
 
  private:
-  std::unique_ptr<uint8_t[], BlockFreer> block_;
+  std::unique_ptr<uint8_t[]> block_;
   size_t size_ = 0;
+  size_t capacity_ = 0;  // bytes of block_, the tail's included
 };
 
 }  // namespace kestrin

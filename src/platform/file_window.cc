@@ -8,10 +8,9 @@ namespace kestrin {
 
 ReadResult FileWindow::Open(const std::string& path, size_t capacity, bool read_ahead) {
   Close();
-  std::FILE* file = nullptr;
-  size_t size = 0;
-  const ReadResult open = OpenInputFile(path, &file, &size);
+  const ReadResult open = file_.Open(path);
   if (open != ReadResult::kOk) return open;
+  const size_t size = file_.size();
   // The window needs no more room than the file has.
   if (capacity > size) capacity = size;
   if (capacity == 0) capacity = 1;
@@ -26,7 +25,7 @@ ReadResult FileWindow::Open(const std::string& path, size_t capacity, bool read_
     window_size_ = window_ ? buffer : 0;
   }
   if (!window_) {
-    std::fclose(file);
+    file_.Close();
     return ReadResult::kNoMemory;
   }
   // Without memory for the second buffer the window reads as it would
@@ -37,10 +36,7 @@ ReadResult FileWindow::Open(const std::string& path, size_t capacity, bool read_
   }
   capacity_ = capacity;
   base_ = window_.get();
-  // Reads go straight into the window, not through the stream's buffer.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  file_ = file;
-  size_ = size;
+  open_ = true;
   return ReadResult::kOk;
 }
 
@@ -56,17 +52,13 @@ void FileWindow::Close() {
     reader_.join();
     stop_ = false;
   }
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-  size_ = 0;
-  position_ = 0;
+  file_.Close();
+  open_ = false;
   base_ = window_.get();
   start_ = 0;
   filled_ = 0;
   no_memory_ = false;
 }
-
-bool FileWindow::ReadAt(size_t at, uint8_t* to, size_t want) { return ReadFileAt(file_, &position_, at, want, to); }
 
 void FileWindow::WaitForAhead() {
   if (!pending_) return;
@@ -83,7 +75,7 @@ void FileWindow::AheadLoop() {
     const size_t at = ahead_at_;
     const size_t want = ahead_want_;
     lock.unlock();
-    const bool ok = ReadAt(at, spare_.get() + reserve_, want);
+    const bool ok = file_.ReadAt(at, want, spare_.get() + reserve_);
     lock.lock();
     ahead_ok_ = ok;
     ahead_ = Ahead::kDone;
@@ -93,8 +85,8 @@ void FileWindow::AheadLoop() {
 
 void FileWindow::ReadAhead() {
   const size_t at = start_ + filled_;
-  if (!spare_ || at >= size_) return;
-  const size_t want = size_ - at < capacity_ ? size_ - at : capacity_;
+  if (!spare_ || at >= size()) return;
+  const size_t want = size() - at < capacity_ ? size() - at : capacity_;
   if (reserve_ + want > spare_size_) return;
   if (!reader_.joinable()) {
     try {
@@ -141,7 +133,7 @@ bool FileWindow::TakeAhead(size_t at, size_t n) {
 }
 
 bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
-  if (!file_ || !Has(at, n)) return false;
+  if (!open_ || !Has(at, n)) return false;
   if (TakeAhead(at, n)) {
     *bytes = ByteReader(base_, filled_);
     ReadAhead();
@@ -150,7 +142,7 @@ bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
   // The window grows for a request larger than it; the buffer it reads
   // into may be the smaller one of the two after reading ahead.
   const size_t capacity = n > capacity_ ? n : capacity_;
-  const size_t want = size_ - at < capacity ? size_ - at : capacity;
+  const size_t want = size() - at < capacity ? size() - at : capacity;
   // Bytes from at on that the window holds already are kept: moved to the
   // front, so that only the rest is read from the file.
   const size_t kept = at >= start_ && at - start_ < filled_ ? filled_ - (at - start_) : 0;
@@ -171,7 +163,7 @@ bool FileWindow::Fill(size_t at, size_t n, ByteReader* bytes) {
   filled_ = 0;
   start_ = at;
   base_ = window_.get();
-  if (!ReadAt(at + kept, window_.get() + kept, want - kept)) return false;
+  if (!file_.ReadAt(at + kept, want - kept, window_.get() + kept)) return false;
   filled_ = want;
   *bytes = ByteReader(base_, filled_);
   ReadAhead();

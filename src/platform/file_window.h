@@ -22,7 +22,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,13 +41,13 @@ class FileWindow {
 
   // Opens the regular file at path for a window of capacity bytes (a
   // window held before is closed first), reading ahead when read_ahead
-  // says so. Failures as ReadWholeFile's steps before its read (open,
-  // size); kNoMemory when the window can't be had.
+  // says so. Failures as InputFile::Open's; kNoMemory when the window
+  // can't be had.
   ReadResult Open(const std::string& path, size_t capacity, bool read_ahead = true);
   void Close();
 
-  size_t size() const { return size_; }
-  bool Has(size_t at, size_t n) const { return at <= size_ && n <= size_ - at; }
+  size_t size() const { return file_.size(); }
+  bool Has(size_t at, size_t n) const { return file_.Has(at, n); }
 
   // The file's bytes from at on: *bytes gets a reader whose offset 0 is the
   // file's offset at, holding at least the n bytes there (which the file must
@@ -66,9 +65,6 @@ class FileWindow {
 
  private:
   bool Fill(size_t at, size_t n, ByteReader* bytes);
-  // Reads want bytes at the file's offset at into to; false when the read
-  // fails or comes short.
-  bool ReadAt(size_t at, uint8_t* to, size_t want);
   // Takes the bytes read ahead as the window when they hold the n at at
   // (with the old window's bytes from at on in front of them).
   bool TakeAhead(size_t at, size_t n);
@@ -78,9 +74,8 @@ class FileWindow {
   void WaitForAhead();
   void AheadLoop();
 
-  std::FILE* file_ = nullptr;
-  size_t size_ = 0;
-  size_t position_ = 0;  // where the file's next read begins
+  InputFile file_;
+  bool open_ = false;
   std::unique_ptr<uint8_t[]> window_;
   size_t window_size_ = 0;  // bytes of window_
   size_t capacity_ = 0;     // bytes a fill reads at most
@@ -92,7 +87,7 @@ class FileWindow {
   // Reading ahead into spare_, at offset reserve_ so that up to reserve_
   // bytes of the old window fit in front. The fields below the mutex are
   // shared with the thread; the others are the caller's, and the thread
-  // uses file_ and position_ only between a request and its end.
+  // reads file_ only between a request and its end.
   std::unique_ptr<uint8_t[]> spare_;
   size_t spare_size_ = 0;  // bytes of spare_
   size_t reserve_ = 0;

@@ -72,12 +72,11 @@ void LineList::SplitHeldText() {
 Status LineList::LoadFromFile(const std::string& path) {
   Clear();
   const Status cannot_open = Status::Exception("Cannot open file \"" + path + "\".");
-  std::FILE* opened = nullptr;
-  size_t size = 0;
-  const ReadResult result = OpenInputFile(path, &opened, &size);
+  InputFile file;
+  const ReadResult result = file.Open(path);
   if (result == ReadResult::kNoMemory) return Status::OutOfMemory();
   if (result != ReadResult::kOk) return cannot_open;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
+  const size_t size = file.size();
   // The file's bytes are read into the text the lines are kept in, and
   // the line ends are taken out of it in place: no second copy.
   try {
@@ -87,7 +86,7 @@ Status LineList::LoadFromFile(const std::string& path) {
     Clear();
     return Status::OutOfMemory();
   }
-  if (size > 0 && std::fread(text_.data(), 1, size, file.get()) != size) {
+  if (!file.ReadAt(0, size, reinterpret_cast<uint8_t*>(text_.data()))) {
     Clear();
     return cannot_open;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/system_files.h"
 
@@ -26,7 +27,7 @@ bool OutputFile::Create(const std::string& path) {
   // Our own buffer does the batching; the stream passes writes straight on.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   // Without memory for it, every write goes straight to the stream.
-  if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
+  HaveBuffer();
   return true;
 }
 
@@ -36,14 +37,24 @@ bool OutputFile::OpenStandardOutput() {
   used_ = 0;
   standard_output_ = true;
   file_ = stdout;
-  if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferSize]);
+  HaveBuffer();
   return true;
 }
 
+bool OutputFile::HaveBuffer() {
+  if (!buffer_) {
+    buffer_.reset(new (std::nothrow) char[kBufferSize]);
+    buffer_size_ = buffer_ ? kBufferSize : 0;
+  }
+  return buffer_ != nullptr;
+}
+
 bool OutputFile::FlushBuffer() {
-  if (used_ == 0) return !failed_;
-  size_t n = used_;
+  const size_t n = used_;
   used_ = 0;
+  // Bytes made in place after a failure (or with no file open) are dropped.
+  if (!file_) failed_ = true;
+  if (n == 0 || failed_) return !failed_;
   if (std::fwrite(buffer_.get(), 1, n, file_) != n) failed_ = true;
   return !failed_;
 }
@@ -51,9 +62,9 @@ bool OutputFile::FlushBuffer() {
 bool OutputFile::Write(const void* data, size_t size) {
   if (!file_ || failed_) return false;
   if (size == 0) return true;  // an empty text may come without any bytes behind it
-  if (!buffer_ || size > kBufferSize - used_) {
+  if (!buffer_ || size > buffer_size_ - used_) {
     if (!FlushBuffer()) return false;
-    if (!buffer_ || size >= kBufferSize) {
+    if (!buffer_ || size >= buffer_size_) {
       if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
       return !failed_;
     }
@@ -64,12 +75,16 @@ bool OutputFile::Write(const void* data, size_t size) {
 }
 
 char* OutputFile::MakeRoom(size_t n) {
-  if (!file_ || failed_ || n > kRoomLimit) return nullptr;
-  if (!buffer_) {
-    buffer_.reset(new (std::nothrow) char[kBufferSize]);
-    if (!buffer_) return nullptr;
+  if (!HaveBuffer()) throw std::bad_alloc();
+  // A refused flush drops the bytes and is reported by failed() and Close().
+  if (n > buffer_size_ - used_) FlushBuffer();
+  if (n > buffer_size_) {
+    // A text longer than the buffer (never in practice: lines are far
+    // shorter): the buffer grows for it and stays that size.
+    std::unique_ptr<char[]> larger(new char[n]);
+    buffer_ = std::move(larger);
+    buffer_size_ = n;
   }
-  if (n > kBufferSize - used_ && !FlushBuffer()) return nullptr;
   return buffer_.get() + used_;
 }
 

@@ -6,6 +6,18 @@
 // closes and says whether everything written reached the file; Sync() before
 // it says whether the bytes reached the disk. Nothing is
 // ever reported as written that wasn't.
+//
+// Texts can also be made in the buffer itself, with the rules of every
+// in-place writer here (BlockWriter's too):
+//
+//   char* p = out.Room(n);     at least n bytes free at p, never nullptr
+//   p = WriteSomething(p);     at most n of them written
+//   out.Advance(p);            the bytes up to p are handed over
+//
+// Room() never fails: a write the system refused is remembered (the bytes
+// are then dropped, as the file lost them anyway) and ok() turns false,
+// which callers check once per line; memory for the room that can't be had
+// throws std::bad_alloc.
 #ifndef KESTRIN_PLATFORM_OUTPUT_FILE_H
 #define KESTRIN_PLATFORM_OUTPUT_FILE_H
 
@@ -30,18 +42,12 @@ class OutputFile {
   bool OpenStandardOutput();
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
-  // For writers of many short texts: room for n bytes (n at most
-  // kRoomLimit) at the end of the buffer, flushed first when too full, to
-  // be filled in place and handed over with Advance(k) for the first k <= n
-  // of them. nullptr when the file is not open or has failed (Write would
-  // return false) or when no memory for the buffer could be had.
-  static constexpr size_t kRoomLimit = size_t{64} << 10;
-  char* Room(size_t n) {
-    if (n <= kRoomLimit && n <= kBufferSize - used_ && buffer_ && !failed_ && file_) return buffer_.get() + used_;
-    return MakeRoom(n);
-  }
-  void Advance(size_t k) { used_ += k; }
-  bool failed() const { return failed_; }
+  // Room for n bytes at the end of the buffer (flushed first when too
+  // full; a buffer too small for n is made larger), and the hand-over of
+  // the bytes written into it up to end. See above.
+  char* Room(size_t n) { return buffer_ && n <= buffer_size_ - used_ ? buffer_.get() + used_ : MakeRoom(n); }
+  void Advance(char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
+  bool ok() const { return !failed_; }
   bool Flush();
   // Flush(), then asks the system to put the file's bytes on the disk.
   bool Sync();
@@ -53,6 +59,8 @@ class OutputFile {
   // small enough that a construct run's three open outputs stay cheap.
   static constexpr size_t kBufferSize = size_t{256} << 10;
 
+  // Has the buffer allocated when it isn't (false when it can't be had).
+  bool HaveBuffer();
   bool FlushBuffer();
   char* MakeRoom(size_t n);
 
@@ -61,6 +69,7 @@ class OutputFile {
   // Left uninitialised: only the bytes written are ever touched, so a small
   // file costs no more than its size.
   std::unique_ptr<char[]> buffer_;
+  size_t buffer_size_ = 0;  // 0 while there is no buffer
   size_t used_ = 0;
   bool failed_ = false;
 };

@@ -15,7 +15,6 @@
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/folder_locks.h"
-#include "platform/shared_input_file.h"
 #include "platform/input_file.h"
 #include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
@@ -33,7 +32,7 @@ struct TableChunk {
 };
 using TableChunks = std::array<TableChunk, kChunkSlots>;
 
-Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, SharedInputFile* split_file,
+Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, InputFile* split_file,
                    TableChunks* slots) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
@@ -114,7 +113,7 @@ std::string SplitsFolderOf(const std::string& path) {
 
 Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
   Status status;
-  SharedInputFile split_file;
+  InputFile split_file;
   try {
     // The splits are read while no other run replaces them.
     FolderLocks locks;

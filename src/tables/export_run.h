@@ -39,8 +39,8 @@ std::string SplitsFolderOf(const std::string& path);
 // Stops at the first failure with the construct run's messages (a split that
 // can't be read, a row length that isn't an integer) or the file's own
 // ("NAME - File Creation Error", "NAME - Result Write Error"); the tables
-// before it stay complete. The splits are mapped where the system allows it;
-// where not, each is read whole in its turn. split_data is empty afterwards.
+// before it stay complete. Each split is read in chunks of rows as they are
+// formatted. split_data is empty afterwards.
 Status RunExport(const ExportJob& job, ByteBuffer* split_data);
 
 }  // namespace kestrin

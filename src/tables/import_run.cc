@@ -8,8 +8,8 @@
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/convert.h"
-#include "platform/file_bytes.h"
 #include "platform/folder_locks.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
@@ -89,8 +89,8 @@ class Run {
       }
     }
 
-    FileBytes file;
-    Status status = file.Load(path);
+    ByteBuffer file;
+    Status status = LoadWholeFile(path, &file);
     if (!status.ok()) {
       Add(status.message());
       return;
@@ -150,8 +150,8 @@ class Run {
     }
 
     const std::string split_path = job_.splits_folder + split_name;
-    FileBytes old_split;
-    status = old_split.Load(split_path);
+    ByteBuffer old_split;
+    status = LoadWholeFile(split_path, &old_split);
     if (!status.ok()) {
       Add(path + ": " + status.message());
       return;

@@ -57,7 +57,7 @@ TEST(SplitRowsTest, ChunksShowEveryFieldAsTheWholeSplitDoes) {
       const std::string path = dir / "split.d";
       testing::WriteFile(path, data);
 
-      SharedInputFile file;
+      InputFile file;
       ASSERT_EQ(file.Open(path), ReadResult::kOk);
       const SplitRows split_rows(file.size(), row_words, RowReach(split));
       ASSERT_EQ(split_rows.chunks(), 2u);
@@ -84,7 +84,7 @@ TEST(SplitRowsTest, ReadingAChunkOfAShrunkenSplitFails) {
   TempDir dir;
   const std::string path = dir / "split.d";
   testing::WriteFile(path, RandomBytes(4 * SplitRows::kChunkRows * 2, 5));
-  SharedInputFile file;
+  InputFile file;
   ASSERT_EQ(file.Open(path), ReadResult::kOk);
   const SplitRows split_rows(file.size(), 2, 8);
   ChunkBytes bytes;

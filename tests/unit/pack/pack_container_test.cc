@@ -21,6 +21,7 @@
 #include "extract/splitter.h"
 #include "support/file_ops_doubles.h"
 #include "support/fixtures.h"
+#include "support/memory_input_files.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -466,6 +467,35 @@ TEST_F(PackTest, AFailedWriteLeavesTheOldContainerAndTheTemplate) {
 
   ASSERT_TRUE(Pack().ok());
   EXPECT_EQ(PiecesOf(ReadFile(packed)), (std::vector<Bytes>{B({7, 7, 7, 7, 7}), B({4, 5})}));
+}
+
+// The template's bytes are read again as the new container is written: a
+// template that comes short there (here in the bytes behind its last piece,
+// which nothing reads before) fails the pack with its read error and leaves
+// the older pack as it was.
+TEST_F(PackTest, ATemplateThatComesShortWhileWrittenFailsWithItsReadError) {
+  const Bytes container = Layout(4, {{24, 4}, {28, 4}}, 40);
+  SplitTemplate(container);
+  WriteFile(packed, std::string("an older pack"));
+  const auto before = Listing(out);
+  const struct Case {
+    const char* name;
+    Bytes piece1;
+  } cases[] = {
+      {"nothing changed", Bytes(container.begin() + 24, container.begin() + 28)},
+      {"piece 1 grown", B({1, 2, 3, 4, 5})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPiece(1, c.piece1);
+    {
+      testing::MemoryInputFiles files;
+      ASSERT_TRUE(files.Shorten(like, 36));
+      EXPECT_EQ(Pack().message(), like + " - File Read Error");
+    }
+    EXPECT_EQ(Listing(out), before);
+    EXPECT_EQ(ReadFile(like), AsText(container));
+  }
 }
 
 }  // namespace

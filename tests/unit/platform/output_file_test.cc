@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -69,15 +70,25 @@ TEST(OutputFileTest, AFullDiskIsReportedNeverSwallowed) {
   {
     OutputFile file;  // likewise for texts made in the buffer itself
     ASSERT_TRUE(file.Create("/dev/full"));
-    char* room = nullptr;
-    for (int i = 0; i < 100000; ++i) {
-      room = file.Room(20);
-      if (room == nullptr) break;
-      file.Advance(20);
+    int lines = 0;
+    for (; lines < 100000 && file.ok(); ++lines) {
+      char* room = file.Room(20);
+      ASSERT_NE(room, nullptr) << "room is given after a failure too";
+      std::memset(room, 'x', 20);
+      file.Advance(room + 20);
     }
-    EXPECT_EQ(room, nullptr);
-    EXPECT_TRUE(file.failed()) << "no room because the write failed, not for want of memory";
+    EXPECT_FALSE(file.ok());
+    EXPECT_LT(lines, 100000) << "the failure shows as soon as the buffer is handed on";
     EXPECT_FALSE(file.Write("x"));
+    EXPECT_FALSE(file.Close());
+  }
+  {
+    OutputFile file;  // a failure at the last hand-over shows at Close
+    ASSERT_TRUE(file.Create("/dev/full"));
+    char* room = file.Room(5);
+    std::memcpy(room, "text\n", 5);
+    file.Advance(room + 5);
+    EXPECT_TRUE(file.ok());
     EXPECT_FALSE(file.Close());
   }
 }
@@ -96,7 +107,7 @@ TEST(OutputFileTest, TextsMadeInTheBufferKeepTheirOrderWithWrites) {
     const size_t used = want / 2 + 1;
     for (size_t k = 0; k < want; ++k) room[k] = static_cast<char>('a' + (i + static_cast<int>(k)) % 26);
     expected.append(room, used);
-    file.Advance(used);
+    file.Advance(room + used);
     if (i % 100 == 0) {
       const std::string big(300000, static_cast<char>('0' + i % 10));
       ASSERT_TRUE(file.Write(big));
@@ -106,11 +117,19 @@ TEST(OutputFileTest, TextsMadeInTheBufferKeepTheirOrderWithWrites) {
       expected += "|";
     }
   }
-  EXPECT_NE(file.Room(OutputFile::kRoomLimit), nullptr);
-  EXPECT_EQ(file.Room(OutputFile::kRoomLimit + 1), nullptr) << "more than a buffer can give at once";
+  // Room for more than the buffer holds: the buffer grows for it, and the
+  // text keeps its place behind what came before.
+  for (const size_t want : {size_t{1} << 20, size_t{3} << 20}) {
+    char* room = file.Room(want);
+    ASSERT_NE(room, nullptr) << want;
+    std::memset(room, 'L', want);
+    file.Advance(room + want);
+    expected.append(want, 'L');
+    ASSERT_TRUE(file.Write("|"));
+    expected += "|";
+  }
   EXPECT_TRUE(file.Close());
   EXPECT_EQ(ReadFile(dir / "f"), expected);
-  EXPECT_EQ(file.Room(1), nullptr) << "nothing open";
 }
 
 }  // namespace
