@@ -12,6 +12,7 @@
 
 #include "diff/diff_report.h"
 #include "platform/line_list.h"
+#include "platform/progress.h"
 #include "platform/result.h"
 #include "platform/row_length_lookup.h"
 
@@ -25,6 +26,8 @@ struct DiffJob {
   // names of car and engine rows are shown and compared.
   const LineList* old_strings = nullptr;
   const LineList* new_strings = nullptr;
+  // Told after each piece is compared.
+  ProgressCallback progress;
 };
 
 // Opens both versions (a failure there stops before anything is reported),

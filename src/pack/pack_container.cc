@@ -224,6 +224,7 @@ Status PackedContainer::Prepare(const PackRequest& request) {
     p.length = piece.length;
     status = ReadPiece(folder + PieceFileName(i), i, file, &p, content_.get(), block.get());
     if (!status.ok()) return status;
+    ReportProgress(request.progress, static_cast<uint64_t>(i), static_cast<uint64_t>(count), PieceFileName(i));
   }
   return PlanPack(out_, file.size(), pieces_, content_.get(), &plan_);
 }

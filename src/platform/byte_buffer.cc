@@ -14,7 +14,6 @@ bool ByteBuffer::Allocate(size_t size) {
   uint8_t* block = AllocateBlock(size + kTail);
   if (block == nullptr) return false;
   block_ = std::unique_ptr<uint8_t[], BlockFreer>(block, BlockFreer{size + kTail});
-  AdviseLargeBlock(block_.get(), size + kTail);
   size_ = size;
   std::memset(block_.get() + size, 0, kTail);
   return true;

@@ -1,6 +1,6 @@
-// Advice for large blocks of memory that are filled once and read through:
-// where the system offers large pages, the block is given them, which spares
-// one page fault per 4 KiB when a big source file is read into it.
+// Large blocks of memory that are filled once and read through (a big source
+// file read whole): taken from the system and handed back to it, not kept by
+// the heap.
 #ifndef KESTRIN_PLATFORM_LARGE_BLOCK_H
 #define KESTRIN_PLATFORM_LARGE_BLOCK_H
 
@@ -15,10 +15,6 @@ namespace kestrin {
 // than the one it holds. Free it with FreeBlock and the same size.
 uint8_t* AllocateBlock(size_t size);
 void FreeBlock(uint8_t* block, size_t size);
-
-// Asks for large pages for the whole pages inside [data, data + size). Pure
-// advice: nothing changes for the caller whether it is taken or not.
-void AdviseLargeBlock(void* data, size_t size);
 
 }  // namespace kestrin
 

@@ -1,5 +1,4 @@
-// Large-block advice on Windows: large pages there need a privilege that a
-// desktop user rarely holds, so the advice is not passed on.
+// Large blocks on Windows: the heap hands them back to the system by itself.
 #include "platform/large_block.h"
 
 #include <new>
@@ -9,7 +8,5 @@ namespace kestrin {
 // The Windows heap hands large blocks back to the system by itself.
 uint8_t* AllocateBlock(size_t size) { return new (std::nothrow) uint8_t[size]; }
 void FreeBlock(uint8_t* block, size_t) { delete[] block; }
-
-void AdviseLargeBlock(void*, size_t) {}
 
 }  // namespace kestrin

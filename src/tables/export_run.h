@@ -9,6 +9,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"
+#include "platform/progress.h"
 #include "platform/result.h"
 #include "platform/row_length_lookup.h"
 #include "tables/table_format.h"
@@ -25,6 +26,8 @@ struct ExportJob {
   // the file in order; 1: all on the caller's thread. The files are the
   // same either way.
   int threads = 2;
+  // Told after each table file is written.
+  ProgressCallback progress;
 };
 
 // The folder of the splits that path names: path itself when it is a

@@ -1,12 +1,14 @@
 #include "text/text_steps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "text/column_format.h"
 #include "text/column_text.h"
 #include "text/decimal_digits.h"
+#include "text/hex_digits.h"
 
 namespace kestrin {
 
@@ -15,75 +17,28 @@ namespace {
 // Literals are copied as blocks of this size when they fit in one.
 constexpr size_t kLiteralBlock = 32;
 
-// The two upper-case hexadecimal digits of every byte.
-struct HexPairs {
-  char digits[512];
-  HexPairs() {
-    for (int b = 0; b < 256; ++b) {
-      digits[2 * b] = "0123456789ABCDEF"[b >> 4];
-      digits[2 * b + 1] = "0123456789ABCDEF"[b & 0xF];
-    }
-  }
-};
-
-const HexPairs kHexPairs;
-
 // The pattern with the four digits of v set in.
 char* PutHexWord(const TextStep& step, uint32_t v, char* p) {
   std::memcpy(p, step.pattern, sizeof step.pattern);
-  char* digits = p + step.digits_at;
-  std::memcpy(digits, kHexPairs.digits + 2 * (v >> 8), 2);
-  std::memcpy(digits + 2, kHexPairs.digits + 2 * (v & 0xFF), 2);
+  PutHex(v, 4, p + step.digits_at + 4);
   return p + step.pattern_size;
 }
 
-// The eight upper-case hexadecimal digits of v as the bytes of a number
-// whose lowest byte is the first digit: built in a register, so that no
-// digit is stored and read back.
-uint64_t HexDigitBytes(uint32_t v) {
-  uint64_t x = v;
-  // Nibble k of v into byte k.
-  x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
-  x = ((x & 0x0000FF000000FF00ull) << 8) | (x & 0x000000FF000000FFull);
-  x = ((x & 0x00F000F000F000F0ull) << 4) | (x & 0x000F000F000F000Full);
-  // The most significant digit first.
-  uint64_t first = 0;
-  for (int k = 0; k < 8; ++k) first |= ((x >> (8 * k)) & 0xFF) << (8 * (7 - k));
-  // '0' + d, and 7 more for the letters A to F (d + 6 reaches 16 from 10 on).
-  const uint64_t letters = ((first + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
-  return first + 0x3030303030303030ull + letters * 7;
-}
-
 // The pattern with the row number's digits in place of its four: as many
-// as the number has, five to eight (the pattern's literals around them).
-char* PutWideHexNumber(const TextStep& step, uint32_t v, char* p) {
-  // v is at least 0x10000: five digits or more.
-  const size_t count = 5 + (v > 0xFFFFF ? 1 : 0) + (v > 0xFFFFFF ? 1 : 0) + (v > 0xFFFFFFF ? 1 : 0);
-  std::memcpy(p, step.pattern, sizeof step.pattern);
-  char* at = p + step.digits_at;
-  PutBytes(HexDigitBytes(v) >> (8 * (8 - count)), at);
-  // What follows the digits in the pattern, moved behind the wider number.
+// as the number has (the pattern's literals around them).
+char* PutWideHexNumber(const TextStep& step, uint64_t v, char* p) {
+  const size_t count = HexCount(v);
+  std::memcpy(p, step.pattern, step.digits_at);
+  p += step.digits_at;
+  PutHex(v, count, p + count);
+  p += count;
   const size_t after = static_cast<size_t>(step.digits_at) + 4;
-  for (size_t k = after; k < step.pattern_size; ++k) at[count + k - after] = step.pattern[k];
-  return p + step.pattern_size + (count - 4);
+  std::memcpy(p, step.pattern + after, step.pattern_size - after);
+  return p + (step.pattern_size - after);
 }
 
 // The field's value read straight from bytes known to hold it.
-int64_t ValueAt(const uint8_t* row, const TextStep& step) {
-  const uint8_t* b = row + step.offset;
-  switch (step.width) {
-    case Width::kByte:
-      return b[0];
-    case Width::kWord:
-      return b[0] | (b[1] << 8);
-    case Width::kInt32:
-      return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-    case Width::kNone:
-      break;
-  }
-  return 0;
-}
+int64_t ValueAt(const uint8_t* row, const TextStep& step) { return ValueOfBytes(step.width, row + step.offset); }
 
 // A fixed-point or decimal number right-aligned in a narrow width between
 // short literals: what the format writes, without a call to it.
@@ -128,22 +83,14 @@ char* PutAfter(const TextStep& step, char* p) {
   return p + step.suffix_size;
 }
 
-// Numbers below this are written eight digits at a time (the room a
-// step's format gives covers the eight bytes written).
-constexpr uint64_t kEightDigits = 100000000;
-
 // The decimal digits of m, led by a minus sign when negative.
 char* PutSignedDecimal(const TextStep& step, bool negative, uint64_t m, char* p) {
   const size_t count = DecimalCount(m);
   p = PutBefore(step, count + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  if (m < kEightDigits) {
-    PutDigits8(static_cast<uint32_t>(m), count, p);
-  } else {
-    PutDecimal(m, count, p + count);
-  }
-  return PutAfter(step, p + count);
+  p = std::to_chars(p, p + count, m).ptr;
+  return PutAfter(step, p);
 }
 
 // units / 10^decimals with exactly `decimals` digits after the point.
@@ -155,75 +102,13 @@ char* PutFixed(const TextStep& step, int64_t units, char* p) {
   p = PutBefore(step, count + 1 + step.decimals + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  const uint64_t part = m - whole * step.unit;
-  if (whole < kEightDigits && step.decimals <= 3) {
-    PutDigits8(static_cast<uint32_t>(whole), count, p);
-    p += count;
-    PutPointAndDigits3(static_cast<uint32_t>(part), step.decimals, p);
-  } else if (whole < kEightDigits && step.decimals <= 8) {
-    PutDigits8(static_cast<uint32_t>(whole), count, p);
-    p += count;
-    *p = '.';
-    PutDigits8(static_cast<uint32_t>(part), step.decimals, p + 1);
-  } else {
-    PutDecimal(whole, count, p + count);
-    p += count;
-    *p = '.';
-    PutDecimal(part, step.decimals, p + 1 + step.decimals);
-  }
-  return PutAfter(step, p + 1 + step.decimals);
+  p = std::to_chars(p, p + count, whole).ptr;
+  *p++ = '.';
+  PutDecimal(m - whole * step.unit, step.decimals, p + step.decimals);
+  return PutAfter(step, p + step.decimals);
 }
 
 }  // namespace
-
-const char* TextSteps::SharedTable(std::vector<char> slots) {
-  for (const auto& table : tables_) {
-    if (*table == slots) return table->data();
-  }
-  tables_.push_back(std::make_shared<const std::vector<char>>(std::move(slots)));
-  return tables_.back()->data();
-}
-
-bool TextSteps::TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail) {
-  if (step->op == TextStep::Op::kTable) {
-    size_t longest = 0;
-    for (size_t v = 0; v < 256; ++v) {
-      longest = std::max(longest, static_cast<size_t>(static_cast<uint8_t>(step->table[v * step->stride + step->stride - 1])));
-    }
-    const size_t size = lead.size() + longest + trail.size();
-    // Slots of 8, 16 or 32 bytes, the last one the length.
-    const size_t stride = size < 8 ? 8 : size < 16 ? 16 : size < 32 ? 32 : 0;
-    if (stride == 0 || stride > step->stride) return false;
-    if (stride == step->stride && lead.empty() && trail.empty()) return true;
-    std::vector<char> slots(256 * stride, ' ');
-    for (size_t v = 0; v < 256; ++v) {
-      const char* from = step->table + v * step->stride;
-      const size_t n = static_cast<uint8_t>(from[step->stride - 1]);
-      char* slot = slots.data() + v * stride;
-      std::copy(lead.begin(), lead.end(), slot);
-      std::copy(from, from + n, slot + lead.size());
-      std::copy(trail.begin(), trail.end(), slot + lead.size() + n);
-      slot[stride - 1] = static_cast<char>(lead.size() + n + trail.size());
-    }
-    step->table = SharedTable(std::move(slots));
-    step->stride = static_cast<uint32_t>(stride);
-    step->room = stride;
-    return true;
-  }
-  if (step->op == TextStep::Op::kHexWord && !(lead.empty() && trail.empty())) {
-    const size_t size = lead.size() + step->pattern_size + trail.size();
-    if (size > sizeof step->pattern) return false;
-    char pattern[sizeof step->pattern] = {};
-    std::copy(lead.begin(), lead.end(), pattern);
-    std::copy(step->pattern, step->pattern + step->pattern_size, pattern + lead.size());
-    std::copy(trail.begin(), trail.end(), pattern + lead.size() + step->pattern_size);
-    std::copy(pattern, pattern + sizeof pattern, step->pattern);
-    step->digits_at = static_cast<uint8_t>(step->digits_at + lead.size());
-    step->pattern_size = static_cast<uint8_t>(size);
-    return true;
-  }
-  return false;
-}
 
 void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, std::string_view trail) {
   steps_.push_back(column.Step(line));
@@ -240,45 +125,13 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   if (!lead.empty()) checked += std::max(lead.size(), kLiteralBlock);
   if (!trail.empty()) checked += std::max(trail.size(), kLiteralBlock);
   MakePlain(&step);
-  const bool taken = TakeLiterals(&step, lead, trail);
-  step.lead = !taken && !lead.empty();
-  step.trail = !taken && !trail.empty();
-  size_t direct = step.room;
-  if (step.lead) direct += std::max(lead.size(), kLiteralBlock);
-  if (step.trail) direct += std::max(trail.size(), kLiteralBlock);
-  rooms_.push_back(std::max(checked, direct));
-  slots_.push_back(Slot{step.offset, step.table});
-  streaks_.push_back(0);
-  if (IsBareSlot(step)) {
-    // The steps before it that lead up to it in one streak reach one further.
-    const size_t last = steps_.size() - 1;
-    streaks_[last] = 1;
-    for (size_t i = last; i > 0 && streaks_[i - 1] > 0 && steps_[i - 1].stride == step.stride; --i) {
-      ++streaks_[i - 1];
-    }
-  }
+  step.lead = !lead.empty();
+  step.trail = !trail.empty();
+  rooms_.push_back(checked);
   // Row numbers and computed values are read through the bounds-checked view.
   const bool read_here = step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber &&
                       step.op != TextStep::Op::kShownInteger && step.op != TextStep::Op::kPlainShown;
-  if (read_here) {
-    reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
-  }
-  if (step.op == TextStep::Op::kRelative) reach_ = std::max(reach_, static_cast<size_t>(step.base_offset) + 1);
-}
-
-bool TextSteps::IsBareSlot(const TextStep& step) {
-  return step.op == TextStep::Op::kTable && !step.lead && !step.trail &&
-         (step.stride == 8 || step.stride == 16 || step.stride == 32);
-}
-
-template <size_t kStride>
-char* TextSteps::PutSlots(const Slot* first, const Slot* last, const uint8_t* row, char* p) {
-  for (const Slot* slot = first; slot != last; ++slot) {
-    const char* text = slot->table + kStride * size_t{row[slot->offset]};
-    std::memcpy(p, text, kStride);
-    p += static_cast<uint8_t>(text[kStride - 1]);
-  }
-  return p;
+  if (read_here) reach_ = std::max(reach_, FieldReach(column.field()));
 }
 
 size_t TextSteps::Room(size_t first, size_t last) const {
@@ -313,21 +166,6 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
   const uint8_t* row = view.row.data();
   for (size_t i = first; i < last; ++i) {
     const TextStep& step = steps_[i];
-    if (streaks_[i] > 1) {
-      // A streak of bare slots: one tight loop, without the steps' own
-      // fields. It may reach past the run being written.
-      const size_t n = std::min(static_cast<size_t>(streaks_[i]), last - i);
-      const Slot* from = slots_.data() + i;
-      if (step.stride == 8) {
-        p = PutSlots<8>(from, from + n, row, p);
-      } else if (step.stride == 16) {
-        p = PutSlots<16>(from, from + n, row, p);
-      } else {
-        p = PutSlots<32>(from, from + n, row, p);
-      }
-      i += n - 1;
-      continue;
-    }
     if (step.lead) p = PutLiteral(leads_[i], p);
     switch (step.op) {
       case TextStep::Op::kTable: {
@@ -364,14 +202,7 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
         if (view.number < 0x10000) {
           p = PutHexWord(step, static_cast<uint32_t>(view.number), p);
         } else if (step.widens && view.number <= 0xFFFFFFFF) {
-          p = PutWideHexNumber(step, static_cast<uint32_t>(view.number), p);
-        } else if (step.pattern_size == 4) {
-          // The digits alone: as many as the number has.
-          size_t count = 4;
-          for (uint64_t v = view.number >> 16; v != 0; v >>= 4) ++count;
-          uint64_t v = view.number;
-          for (size_t k = count; k > 0; --k, v >>= 4) p[k - 1] = "0123456789ABCDEF"[v & 0xF];
-          p += count;
+          p = PutWideHexNumber(step, view.number, p);
         } else {
           p = step.format->WriteInteger(static_cast<int64_t>(view.number), p);
         }

@@ -67,6 +67,7 @@ class ExportRunTest : public ::testing::Test {
     job.row_lengths = Lengths();
     job.strings = &strings;
     job.threads = threads;
+    job.progress = progress;
     return RunExport(job, &data);
   }
 
@@ -99,7 +100,24 @@ class ExportRunTest : public ::testing::Test {
   LineList strings;
   ByteBuffer data;
   int threads = 2;  // as ExportJob::threads
+  ProgressCallback progress;
 };
+
+// Progress comes after each table file is written, named by it, and stops
+// with the split that stops the run.
+TEST_F(ExportRunTest, TellsItsProgressAfterEachTable) {
+  for (size_t i = 0; i < kSplitCount; ++i) splits[kSplitTable[i].number] = Bytes(12, 1);
+  missing.insert(23);
+  std::vector<Progress> told;
+  progress = [&told](const Progress& p) { told.push_back(p); };
+  EXPECT_FALSE(Export(TableFormat::kJson).ok());
+  ASSERT_EQ(told.size(), static_cast<size_t>(FindSplit(23) - kSplitTable));
+  for (size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(told[i].done, i + 1);
+    EXPECT_EQ(told[i].total, kSplitCount);
+    EXPECT_EQ(told[i].step, TableFileName(kSplitTable[i], TableFormat::kJson));
+  }
+}
 
 TEST_F(ExportRunTest, OneFilePerCategoryWithOneLinePerWholeRow) {
   // Split 1: 2 words per row, two whole rows, then a partial one and an odd
