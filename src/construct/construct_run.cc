@@ -51,13 +51,11 @@ Status WriteFixedSections(Catalogue* catalogue) {
 // The line and the record of each row: the leading columns and the
 // category's, written by the thread's own column texts.
 RowWriter LineWriter(const SplitInfo& split) {
-  auto leading = std::make_shared<RowText>(LeadingLineFields(split), TextMode::kLine);
-  auto columns = std::make_shared<RowText>(split.fields, TextMode::kLine);
-  return [leading, columns, &split](const RowView& view, BlockWriter* out, RowChunk* chunk) {
+  auto line = std::make_shared<RowText>(LeadingLineFields(split), split.fields, TextMode::kLine);
+  return [line, &split](const RowView& view, BlockWriter* out, RowChunk* chunk) {
     const auto record = PartRecord::ForRow(view.number, view.row, split.record_values).Encode();
     chunk->extra.append(reinterpret_cast<const char*>(record.data()), record.size());
-    leading->Write(view, out);
-    columns->Write(view, out);
+    line->Write(view, out);
     out->Append("\r\n");
   };
 }

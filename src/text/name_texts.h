@@ -97,6 +97,7 @@ class RowNames {
   explicit RowNames(const NameTexts* texts) : texts_(texts) {}
 
   void Add(const Field* field) { next_.Add(field); }
+  bool empty() const { return next_.empty(); }
 
   // Before each row's names: takes the cells when they are of the row's
   // list, and asks for the next row's names.

@@ -21,6 +21,12 @@ RowText::RowText(const FieldList& fields, TextMode mode, const NameTexts* names)
   SetRunRooms(steps_, &pieces_);
 }
 
+RowText::RowText(const FieldList& first, const FieldList& second, TextMode mode) : mode_(mode), names_(nullptr) {
+  for (const Field& field : first) Add(field, count_++);
+  for (const Field& field : second) Add(field, count_++);
+  SetRunRooms(steps_, &pieces_);
+}
+
 void RowText::Add(const Field& field, size_t index) {
   const ColumnText& text = ColumnTextOf(field);
   if (field.shown == Shown::kName) names_.Add(&field);
@@ -60,7 +66,7 @@ void RowText::Add(const Field& field, size_t index) {
 }
 
 void RowText::Write(const RowView& view, BlockWriter* out) {
-  names_.StartRow(view);
+  if (!names_.empty()) names_.StartRow(view);
   for (const Piece& piece : pieces_) {
     if (piece.unbounded == nullptr) {
       WriteRun(steps_, piece, view, out);

@@ -36,6 +36,8 @@ class RowText {
   // this mode (may be null: each name's cell is made where it is written).
   RowText(const std::vector<const Field*>& fields, TextMode mode, const NameTexts* names = nullptr);
   RowText(const FieldList& fields, TextMode mode, const NameTexts* names = nullptr);
+  // The fields of first, then those of second.
+  RowText(const FieldList& first, const FieldList& second, TextMode mode);
 
   // Writes the row's fields into out (view.strings: the string list).
   void Write(const RowView& view, BlockWriter* out);

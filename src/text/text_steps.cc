@@ -1,7 +1,6 @@
 #include "text/text_steps.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -83,14 +82,22 @@ char* PutAfter(const TextStep& step, char* p) {
   return p + step.suffix_size;
 }
 
+// Numbers below this are written eight digits at a time (the room a
+// step's format gives covers the eight bytes written).
+constexpr uint64_t kEightDigits = 100000000;
+
 // The decimal digits of m, led by a minus sign when negative.
 char* PutSignedDecimal(const TextStep& step, bool negative, uint64_t m, char* p) {
   const size_t count = DecimalCount(m);
   p = PutBefore(step, count + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  p = std::to_chars(p, p + count, m).ptr;
-  return PutAfter(step, p);
+  if (m < kEightDigits) {
+    PutDigits8(static_cast<uint32_t>(m), count, p);
+  } else {
+    PutDecimal(m, count, p + count);
+  }
+  return PutAfter(step, p + count);
 }
 
 // units / 10^decimals with exactly `decimals` digits after the point.
@@ -102,13 +109,75 @@ char* PutFixed(const TextStep& step, int64_t units, char* p) {
   p = PutBefore(step, count + 1 + step.decimals + (negative ? 1 : 0), p);
   *p = '-';
   p += negative ? 1 : 0;
-  p = std::to_chars(p, p + count, whole).ptr;
-  *p++ = '.';
-  PutDecimal(m - whole * step.unit, step.decimals, p + step.decimals);
-  return PutAfter(step, p + step.decimals);
+  const uint64_t part = m - whole * step.unit;
+  if (whole < kEightDigits && step.decimals <= 3) {
+    PutDigits8(static_cast<uint32_t>(whole), count, p);
+    p += count;
+    PutPointAndDigits3(static_cast<uint32_t>(part), step.decimals, p);
+  } else if (whole < kEightDigits && step.decimals <= 8) {
+    PutDigits8(static_cast<uint32_t>(whole), count, p);
+    p += count;
+    *p = '.';
+    PutDigits8(static_cast<uint32_t>(part), step.decimals, p + 1);
+  } else {
+    PutDecimal(whole, count, p + count);
+    p += count;
+    *p = '.';
+    PutDecimal(part, step.decimals, p + 1 + step.decimals);
+  }
+  return PutAfter(step, p + 1 + step.decimals);
 }
 
 }  // namespace
+
+const char* TextSteps::SharedTable(std::vector<char> slots) {
+  for (const auto& table : tables_) {
+    if (*table == slots) return table->data();
+  }
+  tables_.push_back(std::make_shared<const std::vector<char>>(std::move(slots)));
+  return tables_.back()->data();
+}
+
+bool TextSteps::TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail) {
+  if (step->op == TextStep::Op::kTable) {
+    size_t longest = 0;
+    for (size_t v = 0; v < 256; ++v) {
+      longest = std::max(longest, static_cast<size_t>(static_cast<uint8_t>(step->table[v * step->stride + step->stride - 1])));
+    }
+    const size_t size = lead.size() + longest + trail.size();
+    // Slots of 8, 16 or 32 bytes, the last one the length.
+    const size_t stride = size < 8 ? 8 : size < 16 ? 16 : size < 32 ? 32 : 0;
+    if (stride == 0 || stride > step->stride) return false;
+    if (stride == step->stride && lead.empty() && trail.empty()) return true;
+    std::vector<char> slots(256 * stride, ' ');
+    for (size_t v = 0; v < 256; ++v) {
+      const char* from = step->table + v * step->stride;
+      const size_t n = static_cast<uint8_t>(from[step->stride - 1]);
+      char* slot = slots.data() + v * stride;
+      std::copy(lead.begin(), lead.end(), slot);
+      std::copy(from, from + n, slot + lead.size());
+      std::copy(trail.begin(), trail.end(), slot + lead.size() + n);
+      slot[stride - 1] = static_cast<char>(lead.size() + n + trail.size());
+    }
+    step->table = SharedTable(std::move(slots));
+    step->stride = static_cast<uint32_t>(stride);
+    step->room = stride;
+    return true;
+  }
+  if (step->op == TextStep::Op::kHexWord && !(lead.empty() && trail.empty())) {
+    const size_t size = lead.size() + step->pattern_size + trail.size();
+    if (size > sizeof step->pattern) return false;
+    char pattern[sizeof step->pattern] = {};
+    std::copy(lead.begin(), lead.end(), pattern);
+    std::copy(step->pattern, step->pattern + step->pattern_size, pattern + lead.size());
+    std::copy(trail.begin(), trail.end(), pattern + lead.size() + step->pattern_size);
+    std::copy(pattern, pattern + sizeof pattern, step->pattern);
+    step->digits_at = static_cast<uint8_t>(step->digits_at + lead.size());
+    step->pattern_size = static_cast<uint8_t>(size);
+    return true;
+  }
+  return false;
+}
 
 void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, std::string_view trail) {
   steps_.push_back(column.Step(line));
@@ -125,13 +194,42 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   if (!lead.empty()) checked += std::max(lead.size(), kLiteralBlock);
   if (!trail.empty()) checked += std::max(trail.size(), kLiteralBlock);
   MakePlain(&step);
-  step.lead = !lead.empty();
-  step.trail = !trail.empty();
-  rooms_.push_back(checked);
+  const bool taken = TakeLiterals(&step, lead, trail);
+  step.lead = !taken && !lead.empty();
+  step.trail = !taken && !trail.empty();
+  size_t direct = step.room;
+  if (step.lead) direct += std::max(lead.size(), kLiteralBlock);
+  if (step.trail) direct += std::max(trail.size(), kLiteralBlock);
+  rooms_.push_back(std::max(checked, direct));
+  slots_.push_back(Slot{step.offset, step.table});
+  streaks_.push_back(0);
+  if (IsBareSlot(step)) {
+    // The steps before it that lead up to it in one streak reach one further.
+    const size_t last = steps_.size() - 1;
+    streaks_[last] = 1;
+    for (size_t i = last; i > 0 && streaks_[i - 1] > 0 && steps_[i - 1].stride == step.stride; --i) {
+      ++streaks_[i - 1];
+    }
+  }
   // Row numbers and computed values are read through the bounds-checked view.
   const bool read_here = step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber &&
                       step.op != TextStep::Op::kShownInteger && step.op != TextStep::Op::kPlainShown;
   if (read_here) reach_ = std::max(reach_, FieldReach(column.field()));
+}
+
+bool TextSteps::IsBareSlot(const TextStep& step) {
+  return step.op == TextStep::Op::kTable && !step.lead && !step.trail &&
+         (step.stride == 8 || step.stride == 16 || step.stride == 32);
+}
+
+template <size_t kStride>
+char* TextSteps::PutSlots(const Slot* first, const Slot* last, const uint8_t* row, char* p) {
+  for (const Slot* slot = first; slot != last; ++slot) {
+    const char* text = slot->table + kStride * size_t{row[slot->offset]};
+    std::memcpy(p, text, kStride);
+    p += static_cast<uint8_t>(text[kStride - 1]);
+  }
+  return p;
 }
 
 size_t TextSteps::Room(size_t first, size_t last) const {
@@ -166,6 +264,21 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
   const uint8_t* row = view.row.data();
   for (size_t i = first; i < last; ++i) {
     const TextStep& step = steps_[i];
+    if (streaks_[i] > 1) {
+      // A streak of bare slots: one tight loop, without the steps' own
+      // fields. It may reach past the run being written.
+      const size_t n = std::min(static_cast<size_t>(streaks_[i]), last - i);
+      const Slot* from = slots_.data() + i;
+      if (step.stride == 8) {
+        p = PutSlots<8>(from, from + n, row, p);
+      } else if (step.stride == 16) {
+        p = PutSlots<16>(from, from + n, row, p);
+      } else {
+        p = PutSlots<32>(from, from + n, row, p);
+      }
+      i += n - 1;
+      continue;
+    }
     if (step.lead) p = PutLiteral(leads_[i], p);
     switch (step.op) {
       case TextStep::Op::kTable: {

@@ -106,10 +106,39 @@ class TextSteps {
   static char* PutLiteral(const Literal& literal, char* p);
   char* WriteChecked(const RowView& view, size_t first, size_t last, char* p) const;
 
+  // Makes a table step carry its literals in its slots (and in the
+  // narrowest slots that hold them), and a word pattern likewise, where
+  // they fit: then the step writes its whole text as one block (a CSV
+  // value with its comma, a JSON value with its key). Returns whether the
+  // literals were taken in.
+  bool TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail);
+  // The slots of a table of this stride, shared with an equal one made
+  // before.
+  const char* SharedTable(std::vector<char> slots);
+
+  // A table step that writes nothing but its slot, in the few bytes the
+  // loop over a streak of them needs.
+  struct Slot {
+    uint32_t offset;
+    const char* table;
+  };
+  // Whether the step is one; its stride then is 8, 16 or 32.
+  static bool IsBareSlot(const TextStep& step);
+  // Writes slots [first, last) of slots_ (all of this stride) for row.
+  template <size_t kStride>
+  static char* PutSlots(const Slot* first, const Slot* last, const uint8_t* row, char* p);
+
   std::vector<TextStep> steps_;
+  // Per step: its Slot, and for a bare slot the number of bare slots of its
+  // stride that follow from it on (itself included), written in one loop.
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> streaks_;
   std::vector<Literal> leads_;
   std::vector<Literal> trails_;
   std::vector<size_t> rooms_;  // per step: the room of either way of writing it
+  // Tables made by TakeLiterals; shared so that copies of the steps keep
+  // pointing at live slots.
+  std::vector<std::shared_ptr<const std::vector<char>>> tables_;
   size_t reach_ = 0;  // bytes from the row's start the fast steps read
 };
 

@@ -52,5 +52,50 @@ TEST(DecimalDigitsTest, PutDecimalFillsTheGivenPlaces) {
   }
 }
 
+// Eight digits at a time, below 10^8: every count of places for values
+// around each power of ten, at the edges of the lanes the digits are worked
+// out in (9999 / 10000, 99 / 100 within them) and on a random sample,
+// against printf; the bytes behind the places are zeros.
+TEST(DecimalDigitsTest, EightDigitsAtATimeEqualPrintf) {
+  std::vector<uint32_t> values = {0, 1, 9, 10, 99, 100, 9999, 10000, 10099, 10100, 99999999, 99990000, 99009900};
+  for (uint32_t power = 10; power <= 100000000; power *= 10) {
+    for (uint32_t v : {power - 1, power, power + 1}) {
+      if (v < 100000000) values.push_back(v);
+    }
+  }
+  uint32_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    values.push_back(state % 100000000);
+  }
+  for (const uint32_t v : values) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%08u", static_cast<unsigned>(v));
+    for (size_t count = 1; count <= 8; ++count) {
+      char digits[16];
+      std::memset(digits, 'x', sizeof digits);
+      PutDigits8(v, count, digits);
+      ASSERT_EQ(std::string(digits, count), std::string(expected + 8 - count)) << v << " in " << count;
+      ASSERT_EQ(std::string(digits + count, 8 - count), std::string(8 - count, '\0')) << v << " in " << count;
+    }
+  }
+}
+
+// The point and up to three decimals in one copy: every fraction of one,
+// two and three places, against printf's "%.*f" of it.
+TEST(DecimalDigitsTest, PointAndThreeDecimalsEqualPrintf) {
+  for (size_t decimals = 1; decimals <= 3; ++decimals) {
+    const uint32_t unit = static_cast<uint32_t>(decimal_digits::kPowers[decimals]);
+    for (uint32_t part = 0; part < unit; ++part) {
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%.*f", static_cast<int>(decimals),
+                    static_cast<double>(part) / unit);  // "0.ddd"
+      char text[8];
+      PutPointAndDigits3(part, decimals, text);
+      ASSERT_EQ(std::string(text, decimals + 1), std::string(expected + 1)) << part << " in " << decimals;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrin
