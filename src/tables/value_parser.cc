@@ -224,16 +224,15 @@ ValueParser::ValueParser(const Field& field) : field_(&field) {
 }
 
 bool ValueParser::Quick(std::string_view text, int64_t* value) const {
-  switch (field_->shown) {
-    case Shown::kHex:
-    case Shown::kRowNumber:
+  switch (ValueFormOf(*field_)) {
+    case ValueForm::kHexDigits:
       return PlainHex(text, value);
-    case Shown::kName:
-    case Shown::kDisplacement:
+    case ValueForm::kText:
       return false;
-    default:
-      return PlainNumber(text, value);
+    case ValueForm::kNumber:
+      break;
   }
+  return PlainNumber(text, value);
 }
 
 // Hexadecimal digits in range: what ParseHex takes when there is no
@@ -252,11 +251,11 @@ bool ValueParser::PlainHex(std::string_view text, int64_t* value) const {
 
 Status ValueParser::Parse(std::string_view text, std::string_view old_text, int64_t* value) const {
   text = Stripped(text);
-  if (field_->shown == Shown::kName || field_->shown == Shown::kDisplacement) {
+  if (ValueFormOf(*field_) == ValueForm::kText) {
     return Status::Message("a text, not a number");
   }
   if (text.empty()) return Status::Message("empty");
-  if (field_->shown == Shown::kHex || field_->shown == Shown::kRowNumber) {
+  if (ValueFormOf(*field_) == ValueForm::kHexDigits) {
     return ParseHex(*field_, text, old_text, value);
   }
   if (PlainNumber(text, value)) return Status::Ok();

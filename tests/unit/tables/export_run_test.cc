@@ -12,6 +12,7 @@
 #include <string>
 
 #include "construct/construct_run.h"
+#include "extract/container.h"
 #include "fields/split_table.h"
 #include "platform/convert.h"
 #include "support/temp_dir.h"
@@ -36,11 +37,7 @@ class ExportRunTest : public ::testing::Test {
     for (size_t i = 0; i < kSplitCount; ++i) splits[kSplitTable[i].number] = {};
   }
 
-  std::string Source(int n) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.d", n);
-    return in + name;
-  }
+  std::string Source(int n) const { return in + PieceFileName(n); }
 
   RowLengthLookup Lengths() {
     return [this](int n, int32_t* length) {
