@@ -12,18 +12,12 @@
 #include <string>
 
 #include "fields/field.h"
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 
 namespace kestrin {
 namespace {
-
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
 
 std::string Code(const std::string& text) {
   std::string escaped;
@@ -32,35 +26,6 @@ std::string Code(const std::string& text) {
     escaped += c;
   }
   return "`" + escaped + "`";
-}
-
-std::string HowShown(const Field& field) {
-  const std::string source = field.source ? Code(field.source) : "";
-  switch (field.shown) {
-    case Shown::kRowNumber:
-      return "the row's number in the split, hexadecimal";
-    case Shown::kDecimal:
-      return field.factor == 1 ? "decimal" : "decimal, the stored value times " + std::to_string(field.factor);
-    case Shown::kHex:
-      return "hexadecimal, " + std::to_string(HexDigits(field)) + " digits at least";
-    case Shown::kScaled: {
-      std::string text = field.bias == 0 ? "stored" : "(stored - " + Number(field.bias) + ")";
-      const int decimals = ScaledDecimals(field);
-      return text + " x " + Number(field.scale) + ", " + std::to_string(decimals) +
-             (decimals == 1 ? " decimal" : " decimals");
-    }
-    case Shown::kName:
-      return "name: the line of the string list that " + source + " gives, trimmed";
-    case Shown::kHorsepower:
-      return "hp from the ps in " + source;
-    case Shown::kRelative:
-      return "relative to byte " + std::to_string(field.base_offset) + " (0 stays 0)";
-    case Shown::kRacingMark:
-      return "1 when any of bits 0 to 2 of the byte is set, else 0";
-    case Shown::kDisplacement:
-      return "displacement text of the code in " + source;
-  }
-  return "";
 }
 
 std::string Reference() {
@@ -87,7 +52,7 @@ std::string Reference() {
         << "|---|---|---|---|---|---|---|\n";
     for (const Field* field : TableFields(split)) {
       out << "| " << Code(field->name) << " | " << (field->offset < 0 ? "-" : std::to_string(field->offset))
-          << " | " << WidthName(field->width) << " | " << HowShown(*field) << " (" << ShownName(field->shown)
+          << " | " << WidthName(field->width) << " | " << ValueInWords(*field) << " (" << ShownName(field->shown)
           << ") | " << (IsDerived(*field) ? "yes" : "no") << " | "
           << (field->format ? Code(field->format) : "-") << " | " << RowLengthHolding(*field) << " |\n";
     }

@@ -1,7 +1,6 @@
 #include "construct/construct_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +10,8 @@
 #include <vector>
 
 #include "construct/catalogue.h"
-#include "text/field_columns.h"
+#include "construct/catalogue_names.h"
+#include "extract/container.h"
 #include "fields/leading_columns.h"
 #include "fields/part_record.h"
 #include "fields/split_rows.h"
@@ -19,9 +19,11 @@
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/input_file.h"
-#include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
+#include "platform/input_file.h"
+#include "text/row_text.h"
+#include "text/split_chunks.h"
 
 namespace kestrin {
 
@@ -46,69 +48,28 @@ Status WriteFixedSections(Catalogue* catalogue) {
   return Status::Ok();
 }
 
-// The lines and records of one chunk of rows, where each line ends, and
-// the rows' bytes (the catalogue's names are entered from them).
-struct RowChunk {
-  ChunkBytes bytes;
-  GrowingText text;
-  std::string records;
-  std::vector<size_t> line_ends;
-};
-// Kept for the whole run, so that their memory is had once.
-using RowChunks = std::array<RowChunk, kChunkSlots>;
-
-// Formats chunks of one split's rows into lines and records. Built on the
-// thread that uses it: the column texts are that thread's own.
-class ChunkFormatter {
- public:
-  ChunkFormatter(const SplitInfo& split, const SplitRows& rows, InputFile* file, const LineList* strings)
-      : split_(split), rows_(rows), file_(file), leading_(LeadingLineFields(split)), columns_(split.fields) {
-    view_.strings = strings;
-  }
-
-  void Format(size_t chunk, RowChunk* out) {
-    const uint64_t first = rows_.ChunkStart(chunk);
-    const uint64_t end = rows_.ChunkEnd(chunk);
-    out->text.size = 0;
-    out->line_ends.clear();
-    if (!rows_.ReadChunk(chunk, file_, &out->bytes)) return;
-    out->records.resize(static_cast<size_t>(end - first) * PartRecord::kSize);
-    BlockWriter text(&out->text);
-    char* record_at = out->records.data();
-    for (uint64_t r = first; r < end; ++r) {
-      view_.row = rows_.Row(r, out->bytes);
-      view_.number = r;
-      const auto record = PartRecord::ForRow(r, view_.row, split_.record_values).Encode();
-      std::memcpy(record_at, record.data(), record.size());
-      record_at += record.size();
-      leading_.Write(view_, &text);
-      columns_.Write(view_, &text);
-      text.Append("\r\n");
-      out->line_ends.push_back(text.held());
-    }
-    text.Finish();
-  }
-
- private:
-  const SplitInfo& split_;
-  SplitRows rows_;
-  InputFile* file_;
-  FieldColumns leading_;
-  FieldColumns columns_;
-  // The row being formatted; the writers read it in place.
-  RowView view_;
-};
+// The line and the record of each row: the leading columns and the
+// category's, written by the thread's own column texts.
+RowWriter LineWriter(const SplitInfo& split) {
+  auto line = std::make_shared<RowText>(LeadingLineFields(split), split.fields, TextMode::kLine);
+  return [line, &split](const RowView& view, BlockWriter* out, RowChunk* chunk) {
+    const auto record = PartRecord::ForRow(view.number, view.row, split.record_values).Encode();
+    chunk->extra.append(reinterpret_cast<const char*>(record.data()), record.size());
+    line->Write(view, out);
+    out->Append("\r\n");
+  };
+}
 
 // One split: its text file and its record file, one line and one record
 // per row. Files written before a failure keep what reached them: a refused
 // catalogue entry leaves the records up to its row and the lines before it.
 Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std::string& source_folder,
-                      Catalogue* catalogue, InputFile* split_file, RowChunks* slots) {
+                      Catalogue* catalogue, InputFile* split_file) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
 
-  const std::string source_path = source_folder + Formatted("%02d.d", split.number);
+  const std::string source_path = source_folder + PieceFileName(split.number);
   const ReadResult opened = split_file->Open(source_path);
   if (opened != ReadResult::kOk) return ReadFailureStatus(opened, source_path);
 
@@ -126,37 +87,28 @@ Status ConstructSplit(const ConstructJob& job, const SplitInfo& split, const std
 
   // The names enter the catalogue here, row by row in order, before the
   // row's line is written.
-  RowContext context;
-  context.strings = job.strings;
-  context.catalogue = catalogue;
-  context.section = Formatted("name%d", split.number);
-  FieldColumns names(split.fields);
+  CatalogueNames names(split.fields, catalogue, Formatted("name%d", split.number));
 
-  ChunkWork work;
-  work.chunks = rows.chunks();
-  work.threads = job.threads;
-  work.make_maker = [&]() -> ChunkMaker {
-    auto formatter = std::make_shared<ChunkFormatter>(split, rows, split_file, job.strings);
-    return [formatter, slots](size_t chunk, size_t slot) { formatter->Format(chunk, &(*slots)[slot]); };
-  };
-  work.hand_on = [&](size_t chunk, size_t slot) -> Status {
-    const RowChunk& made = (*slots)[slot];
-    if (!made.bytes.read) return ReadFailureStatus(ReadResult::kReadFailed, source_path);
-    const uint64_t first = rows.ChunkStart(chunk);
-    for (size_t i = 0; i < made.line_ends.size(); ++i) {
-      context.row = rows.Row(first + i, made.bytes);
-      Status entered = names.EnterNames(context, first + i);
+  SplitChunksJob chunks(rows, split_file, source_path, job.strings, job.threads);
+  chunks.make_writer = [&split]() { return LineWriter(split); };
+  chunks.hand_on = [&](const RowChunk& made) -> Status {
+    RowView view;
+    view.strings = job.strings;
+    for (size_t i = 0; i < made.row_ends.size(); ++i) {
+      view.row = rows.Row(made.first + i, made.bytes);
+      view.number = made.first + i;
+      Status entered = names.Enter(view);
       if (!entered.ok()) {
-        text.Write(made.text.bytes.get(), i > 0 ? made.line_ends[i - 1] : 0);
-        records.Write(made.records.data(), (i + 1) * PartRecord::kSize);
+        text.Write(made.text.bytes.get(), i > 0 ? made.row_ends[i - 1] : 0);
+        records.Write(made.extra.data(), (i + 1) * PartRecord::kSize);
         return entered;
       }
     }
     if (!text.Write(made.text.view())) return Status::Message(text_path + kResultWriteError);
-    if (!records.Write(made.records)) return Status::Message(record_path + kResultWriteError);
+    if (!records.Write(made.extra)) return Status::Message(record_path + kResultWriteError);
     return Status::Ok();
   };
-  status = RunOrderedChunks(work);
+  status = WriteSplitChunks(chunks);
   const bool text_closed = text.Close();
   const bool records_closed = records.Close();
   if (!status.ok()) return status;
@@ -177,10 +129,10 @@ Status Run(const ConstructJob& job, ByteBuffer* split_data) {
   if (status.ok()) status = catalogue.Flush();
   const std::string source_folder = ExtractFilePath(job.base_split_path);
   InputFile split_file;
-  RowChunks slots;
   for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_file, &slots);
+    status = ConstructSplit(job, kSplitTable[i], source_folder, &catalogue, &split_file);
     if (status.ok()) status = catalogue.Flush();
+    if (status.ok()) ReportProgress(job.progress, i + 1, kSplitCount, kSplitTable[i].text_file_name);
   }
   split_data->Release();
   Status closed = catalogue.Close();

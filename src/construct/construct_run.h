@@ -8,6 +8,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"
+#include "platform/progress.h"
 #include "platform/result.h"
 #include "platform/row_length_lookup.h"
 
@@ -22,6 +23,8 @@ struct ConstructJob {
   // 2: a split's rows are formatted in chunks on two threads and written in
   // order; 1: all on the caller's thread. The files are the same either way.
   int threads = 2;
+  // Told after each split's files are written.
+  ProgressCallback progress;
 };
 
 // Runs the whole construct. Stops at the first failure: the splits before

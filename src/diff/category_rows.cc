@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "fields/field_kind.h"
+#include "fields/split_rows.h"
 #include "fields/table_fields.h"
 #include "diff/dump_rows.h"
 
@@ -10,30 +12,15 @@ namespace kestrin {
 
 namespace {
 
-// The bytes past a row's start that a field reads: its own, and for a
-// relative value the base byte too.
-uint64_t FieldReach(const Field& field) {
-  uint64_t reach = field.offset >= 0 ? static_cast<uint64_t>(field.offset + WidthBytes(field.width)) : 0;
-  if (field.shown == Shown::kRelative && field.base_offset >= 0)
-    reach = std::max(reach, static_cast<uint64_t>(field.base_offset) + 1);
-  return reach;
-}
-
 // True when the bytes the field reads are the same in both rows. Its value
 // then counts as unchanged: the bytes are what the versions hold, and a name
 // changes with its index (a line that differs between the string lists
 // under the same index is a difference of the lists, not of the tables).
 bool SameBytes(const Field& field, const RowView& a, const RowView& b) {
   if (field.offset < 0) return false;
-  const size_t at = static_cast<size_t>(field.offset);
-  for (int i = 0; i < WidthBytes(field.width); ++i) {
-    if (a.row.U8(at + static_cast<size_t>(i)) != b.row.U8(at + static_cast<size_t>(i))) return false;
-  }
-  if (field.shown == Shown::kRelative && field.base_offset >= 0) {
-    const size_t base = static_cast<size_t>(field.base_offset);
-    if (a.row.U8(base) != b.row.U8(base)) return false;
-  }
-  return true;
+  bool same = true;
+  ForEachByteRead(field, [&](size_t at) { same = same && a.row.U8(at) == b.row.U8(at); });
+  return same;
 }
 
 }  // namespace
@@ -43,23 +30,23 @@ Status DiffCategoryRows(const PieceDiff& piece, const ByteReader& old_bytes, con
                         DiffCounts* counts) {
   // Rows as the construct run cuts them: whole rows only, none for a row
   // length of 0 or below.
-  const uint64_t row_bytes = piece.row_length > 0 ? 2 * static_cast<uint64_t>(piece.row_length) : 0;
-  const uint64_t old_rows = row_bytes ? old_bytes.size() / row_bytes : 0;
-  const uint64_t new_rows = row_bytes ? new_bytes.size() / row_bytes : 0;
+  const SplitRows old_split(old_bytes.size(), piece.row_length, 0);
+  const uint64_t row_bytes = old_split.row_bytes;
+  const uint64_t old_rows = old_split.count;
+  const uint64_t new_rows = SplitRows(new_bytes.size(), piece.row_length, 0).count;
   const uint64_t both = std::min(old_rows, new_rows);
 
   // Which of a row's own bytes a stored field holds; the others are
   // compared as dump words. Bytes past the last field's end are held by
   // none, so the table is no longer than that.
   uint64_t reach = 0;
-  for (const Field* field : piece.fields) reach = std::max(reach, FieldReach(*field));
+  for (const Field* field : piece.fields) reach = std::max(reach, static_cast<uint64_t>(FieldReach(*field)));
   std::vector<bool> held(static_cast<size_t>(std::min(reach, row_bytes)), false);
   for (const Field* field : piece.fields) {
-    if (IsDerived(*field) || field->offset < 0) continue;
-    for (int i = 0; i < WidthBytes(field->width); ++i) {
-      const size_t at = static_cast<size_t>(field->offset + i);
+    if (IsDerived(*field)) continue;
+    ForEachByteRead(*field, [&held](size_t at) {
       if (at < held.size()) held[at] = true;
-    }
+    });
   }
   // How far past a row's start a difference can change what it shows.
   const uint64_t window = std::max(row_bytes, reach);

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "extract/container.h"
 #include "fields/table_fields.h"
 #include "diff/byte_difference.h"
 #include "diff/category_rows.h"
@@ -47,9 +48,21 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
   const std::vector<int>& old_numbers = old_version->numbers();
   const std::vector<int>& new_numbers = new_version->numbers();
   const bool names = job.old_strings != nullptr && job.new_strings != nullptr;
+  // The pieces of either version, each once.
+  uint64_t total = 0;
+  for (size_t a = 0, b = 0; a < old_numbers.size() || b < new_numbers.size(); ++total) {
+    const bool from_old = b == new_numbers.size() || (a < old_numbers.size() && old_numbers[a] <= new_numbers[b]);
+    const bool from_new = a == old_numbers.size() || (b < new_numbers.size() && new_numbers[b] <= old_numbers[a]);
+    a += from_old ? 1 : 0;
+    b += from_new ? 1 : 0;
+  }
+  uint64_t done = 0;
   PieceDiff piece;
   size_t i = 0, k = 0;
   while (i < old_numbers.size() || k < new_numbers.size()) {
+    // The piece before this one is finished.
+    if (done > 0) ReportProgress(job.progress, done, total, PieceFileName(piece.number));
+    ++done;
     const int number = k == new_numbers.size() || (i < old_numbers.size() && old_numbers[i] < new_numbers[k])
                            ? old_numbers[i]
                            : new_numbers[k];
@@ -102,6 +115,7 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
     if (status.ok()) status = report->EndPiece(piece, counts);
     if (!status.ok()) return status;
   }
+  if (done > 0) ReportProgress(job.progress, done, total, PieceFileName(piece.number));
   return Status::Ok();
 }
 

@@ -13,6 +13,7 @@
 
 #include "diff/diff_report.h"
 #include "platform/line_list.h"
+#include "platform/progress.h"
 #include "platform/result.h"
 #include "platform/row_length_lookup.h"
 
@@ -29,6 +30,8 @@ struct DiffJob {
   // Takes one line per clean-up of a stopped run's leftovers in a folder
   // compared (see folder_locks.h); may be null.
   std::vector<std::string>* notes = nullptr;
+  // Told after each piece is compared.
+  ProgressCallback progress;
 };
 
 // Opens both versions (a failure there stops before anything is reported),

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 
+#include "text/hex_digits.h"
+
 namespace kestrin {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
 void AppendByte(uint8_t b, std::string* out) {
-  out->push_back(kDigits[b >> 4]);
-  out->push_back(kDigits[b & 15]);
+  char digits[2];
+  PutHex(b, 2, digits + 2);
+  out->append(digits, 2);
 }
 
 // The next free entry of changes, grown on demand; its texts are emptied

@@ -7,6 +7,8 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "text/latin1_text.h"
+
 namespace kestrin {
 
 namespace {
@@ -33,7 +35,7 @@ std::string Members(const Json& object) {
 // A field's value text as JSON: a number where the field's values are
 // numbers, else a string.
 Json FieldValue(const Field& field, const std::string& text) {
-  if (!IsNumericValue(field)) return Latin1ToUtf8(text);
+  if (ValueFormOf(field) != ValueForm::kNumber) return Latin1ToUtf8(text);
   if (field.shown == Shown::kScaled) return std::strtod(text.c_str(), nullptr);
   return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
@@ -121,19 +123,7 @@ Status Guarded(Step step) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(const std::string& text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
-}
+std::string Latin1ToUtf8(const std::string& text) { return Latin1AsUtf8(text); }
 
 Status JsonReport::Put(const std::string& text) {
   return out_->Write(text) ? Status::Ok() : Status::Message(out_name_ + kFileWriteError);

@@ -17,7 +17,7 @@
 //     "summary": {"pieces_compared": 31, ..., "differences": true}
 //   }
 //
-// Field values are JSON numbers where IsNumericValue says so, else strings
+// Field values are JSON numbers where ValueFormOf says they are, else strings
 // holding the value text (bytes 80 to FF of names read as Latin-1). Row
 // numbers are strings of hexadecimal digits, as the text files show them.
 // Dump words are strings of their digits; a word one version lacks is null.

@@ -111,17 +111,8 @@ constexpr Field Derived(const char* name, Width width, int offset, Shown shown, 
   return Field{name, width, offset, shown, format, 0, 0, 1, layout, nullptr, source, base_offset};
 }
 
-// True for fields computed from other fields: import never writes them.
-bool IsDerived(const Field& field);
-
-// Bytes the field's value takes in the row (0 for the row number).
-int WidthBytes(Width width);
-
-// Short names for documents and the JSON field list: "byte", "word",
-// "int32", "none"; "rownumber", "decimal", "hex", "scaled", "name",
-// "horsepower", "relative", "mark", "displacement".
-const char* WidthName(Width width);
-const char* ShownName(Shown shown);
+// What each kind of field means (its values, texts and range) is said in
+// field_kind.h.
 
 }  // namespace kestrin
 

@@ -1,7 +1,5 @@
 #include "fields/leading_columns.h"
 
-#include "text/field_text.h"
-
 namespace kestrin {
 
 namespace {
@@ -26,13 +24,6 @@ FieldList LeadingLineFields(const SplitInfo& split) {
   // The row number stands first.
   if (split.number == kCarBaseSplit) return FieldList{all.fields + 1, all.count - 1};
   return all;
-}
-
-void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line) {
-  RowView view;
-  view.row = row;
-  view.number = r;
-  for (const Field& field : LeadingLineFields(split)) AppendLineText(field, view, line);
 }
 
 }  // namespace kestrin

@@ -7,12 +7,8 @@
 #ifndef KESTRIN_FIELDS_LEADING_COLUMNS_H
 #define KESTRIN_FIELDS_LEADING_COLUMNS_H
 
-#include <cstdint>
-#include <string>
-
 #include "fields/field.h"
 #include "fields/split_table.h"
-#include "platform/byte_reader.h"
 
 namespace kestrin {
 
@@ -24,8 +20,6 @@ FieldList LeadingFields(const SplitInfo& split);
 // The leading fields the split's lines show: those of LeadingFields, less
 // the row number for split 31.
 FieldList LeadingLineFields(const SplitInfo& split);
-
-void AppendLeadingColumns(const SplitInfo& split, uint64_t r, const ByteReader& row, std::string* line);
 
 }  // namespace kestrin
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fields/field_kind.h"
 #include "fields/leading_columns.h"
 
 namespace kestrin {
@@ -26,16 +27,11 @@ std::vector<const Field*> TableFields(const SplitInfo& split) {
 
 size_t RowReach(const SplitInfo& split) {
   size_t reach = 4;  // the record's two words
-  auto reaches = [&reach](int offset, int bytes) {
-    if (offset >= 0) reach = std::max(reach, static_cast<size_t>(offset) + static_cast<size_t>(bytes));
-  };
-  for (const Field* field : TableFields(split)) {
-    reaches(field->offset, WidthBytes(field->width));
-    reaches(field->base_offset, 1);
-  }
+  for (const Field* field : TableFields(split)) reach = std::max(reach, FieldReach(*field));
   for (const RecordValue& value : split.record_values) {
-    if (value.kind == RecordValue::Kind::kByte) reaches(value.offset, 1);
-    if (value.kind == RecordValue::Kind::kWord) reaches(value.offset, 2);
+    if (value.offset < 0) continue;
+    if (value.kind == RecordValue::Kind::kByte) reach = std::max(reach, static_cast<size_t>(value.offset) + 1);
+    if (value.kind == RecordValue::Kind::kWord) reach = std::max(reach, static_cast<size_t>(value.offset) + 2);
   }
   return reach;
 }

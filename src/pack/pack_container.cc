@@ -289,6 +289,7 @@ Status PackedContainer::Prepare(const PackRequest& request) {
     p.length = piece.length;
     status = ReadPiece(folder + PieceFileName(i), i, &template_, &p, content_.get(), blocks_.get());
     if (!status.ok()) return status;
+    ReportProgress(request.progress, static_cast<uint64_t>(i), static_cast<uint64_t>(count), PieceFileName(i));
   }
   status = PlanPack(out_, template_.size(), pieces_, content_.get(), &plan_);
   // A plan made without the template's bytes is of no use.

@@ -27,6 +27,7 @@
 #include "pack/pack_plan.h"
 #include "platform/byte_buffer.h"
 #include "platform/folder_locks.h"
+#include "platform/progress.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
 
@@ -36,6 +37,8 @@ struct PackRequest {
   std::string splits;      // folder of the pieces; empty for the current folder
   std::string like;        // the template container
   std::string out_folder;  // empty, or a folder with its trailing separator
+  // Told after each piece is read.
+  ProgressCallback progress;
 };
 
 // out_folder followed by the template's file name.

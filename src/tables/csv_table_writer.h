@@ -7,13 +7,11 @@
 #define KESTRIN_TABLES_CSV_TABLE_WRITER_H
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "text/column_text.h"
-#include "text/text_steps.h"
-#include "tables/name_texts.h"
 #include "tables/table_writer.h"
+#include "text/name_texts.h"
+#include "text/row_text.h"
 
 namespace kestrin {
 
@@ -28,28 +26,8 @@ class CsvTableWriter : public TableWriter {
 
  private:
   std::vector<const Field*> fields_;
-  // The row in pieces: runs of values with a bound, each led by its comma,
-  // written straight into the block as steps [first, last); and single
-  // values without one (names, displacements), which may need quoting.
-  struct Piece : StepPiece {
-    bool comma = false;  // unbounded: a comma before it
-  };
-  TextSteps steps_;
-  std::vector<Piece> pieces_;
-  RowNames names_;
-  std::string text_;  // a text value before it is quoted and converted
-  std::string csv_;   // the same as a CSV value
+  RowText row_;
 };
-
-// True when text is a CSV value as it stands: ASCII without a comma, a
-// quote, CR or LF.
-bool IsPlainCsvText(std::string_view text);
-
-// Appends text as one CSV value: UTF-8 from Latin-1, quoted when it must be.
-void AppendCsvText(std::string_view text, std::string* out);
-
-// Appends a trimmed name as its cell (AppendCsvText where it isn't plain).
-void AppendCsvName(std::string_view name, std::string* out);
 
 }  // namespace kestrin
 

@@ -1,8 +1,6 @@
 #include "tables/export_run.h"
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -10,37 +8,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extract/container.h"
 #include "fields/split_rows.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/folder_locks.h"
 #include "platform/input_file.h"
-#include "platform/ordered_chunks.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "tables/table_writer.h"
+#include "text/split_chunks.h"
 
 namespace kestrin {
 
 namespace {
 
-// The text of one chunk of a table's rows, and whether its rows were read.
-struct TableChunk {
-  GrowingText text;
-  bool read = false;
-};
-using TableChunks = std::array<TableChunk, kChunkSlots>;
-
-Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, InputFile* split_file,
-                   TableChunks* slots) {
+Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo& split, InputFile* split_file) {
   int32_t row_length = 0;
   Status status = job.row_lengths(split.number, &row_length);
   if (!status.ok()) return status;
 
-  char name[16];
-  std::snprintf(name, sizeof name, "%02d.d", split.number);
-  const std::string source_path = job.splits_folder + name;
+  const std::string source_path = job.splits_folder + PieceFileName(split.number);
   const ReadResult opened = split_file->Open(source_path);
   if (opened != ReadResult::kOk) return ReadFailureStatus(opened, source_path);
   // Rows as the construct run reads them.
@@ -56,40 +45,21 @@ Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo
   writer->AppendHead(split, row_length, &text);
   if (!file.Write(text)) return write_error;
 
-  // Chunks of rows written into text by a writer of each thread's own (the
-  // column texts are per thread), handed to the file in order.
-  ChunkWork work;
-  work.chunks = rows.chunks();
-  work.threads = job.threads;
-  work.make_maker = [&]() -> ChunkMaker {
+  // Chunks of rows written by a writer of each thread's own (the column
+  // texts are per thread), handed to the file in order.
+  SplitChunksJob chunks(rows, split_file, source_path, job.strings, job.threads);
+  chunks.make_writer = [&]() -> RowWriter {
     std::shared_ptr<TableWriter> chunk_writer = MakeTableWriter(job.format, TableFields(split), names);
-    auto bytes = std::make_shared<ChunkBytes>();
-    return [chunk_writer, bytes, &rows, split_file, slots, strings = job.strings](size_t chunk, size_t slot) {
-      TableChunk* made = &(*slots)[slot];
-      made->text.size = 0;
-      made->read = rows.ReadChunk(chunk, split_file, bytes.get());
-      if (!made->read) return;
-      BlockWriter out(&made->text);
-      RowView view;
-      view.strings = strings;
-      const uint64_t first = rows.ChunkStart(chunk);
-      const uint64_t end = rows.ChunkEnd(chunk);
-      chunk_writer->ContinueAfter(first);
-      for (uint64_t r = first; r < end; ++r) {
-        view.row = rows.Row(r, *bytes);
-        view.number = r;
-        chunk_writer->WriteRow(view, &out);
-      }
-      out.Finish();
+    return [chunk_writer](const RowView& view, BlockWriter* out, RowChunk* chunk) {
+      if (view.number == chunk->first) chunk_writer->ContinueAfter(view.number);
+      chunk_writer->WriteRow(view, out);
     };
   };
-  work.hand_on = [&](size_t /*chunk*/, size_t slot) -> Status {
-    const TableChunk& made = (*slots)[slot];
-    if (!made.read) return ReadFailureStatus(ReadResult::kReadFailed, source_path);
+  chunks.hand_on = [&](const RowChunk& made) -> Status {
     if (!file.Write(made.text.view())) return write_error;
     return Status::Ok();
   };
-  status = RunOrderedChunks(work);
+  status = WriteSplitChunks(chunks);
   if (!status.ok()) return status;
 
   text.clear();
@@ -123,9 +93,9 @@ Status RunExport(const ExportJob& job, ByteBuffer* split_data) {
     // Every name's cell made once for all the tables that show names.
     std::unique_ptr<const NameTexts> names;
     if (job.strings != nullptr) names = std::make_unique<const NameTexts>(*job.strings, NameCellText(job.format));
-    TableChunks slots;
     for (size_t i = 0; status.ok() && i < kSplitCount; ++i) {
-      status = ExportSplit(job, names.get(), kSplitTable[i], &split_file, &slots);
+      status = ExportSplit(job, names.get(), kSplitTable[i], &split_file);
+      if (status.ok()) ReportProgress(job.progress, i + 1, kSplitCount, TableFileName(kSplitTable[i], job.format));
     }
   } catch (const std::bad_alloc&) {
     status = Status::OutOfMemory();

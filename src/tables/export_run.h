@@ -10,6 +10,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/line_list.h"
+#include "platform/progress.h"
 #include "platform/result.h"
 #include "platform/row_length_lookup.h"
 #include "tables/table_format.h"
@@ -29,6 +30,8 @@ struct ExportJob {
   // Takes one line per clean-up of a stopped run's leftovers in the splits'
   // folder (see folder_locks.h); may be null.
   std::vector<std::string>* notes = nullptr;
+  // Told after each table file is written.
+  ProgressCallback progress;
 };
 
 // The folder of the splits that path names: path itself when it is a

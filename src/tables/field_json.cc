@@ -1,6 +1,6 @@
 #include "tables/field_json.h"
 
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 
 namespace kestrin {
 
@@ -14,7 +14,7 @@ nlohmann::ordered_json FieldJson(const Field& field) {
   if (field.shown == Shown::kScaled) {
     json["scale"] = field.scale;
     json["bias"] = field.bias;
-    json["decimals"] = ScaledDecimals(field);
+    json["decimals"] = ShownDecimals(field);
   }
   if (field.shown == Shown::kDecimal && field.factor != 1) json["factor"] = field.factor;
   if (field.shown == Shown::kRelative) json["base_offset"] = field.base_offset;

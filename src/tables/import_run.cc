@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "extract/container.h"
 #include "fields/row_length_fit.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
@@ -34,12 +35,6 @@ const SplitInfo* SplitOfCsvName(std::string_view name) {
   return nullptr;
 }
 
-std::string SplitFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%02d.d", number);
-  return name;
-}
-
 class Run {
  public:
   Run(const ImportJob& job, std::vector<std::string>* report) : job_(job), report_(report) {}
@@ -48,8 +43,9 @@ class Run {
     FileTransaction transaction(job_.file_ops != nullptr ? job_.file_ops : &SystemFileOps());
     std::vector<int> splits_seen;
     std::vector<std::string> seen_from;
-    for (const std::string& path : job_.tables) {
-      ImportTable(path, &splits_seen, &seen_from, &transaction);
+    for (size_t i = 0; i < job_.tables.size(); ++i) {
+      ImportTable(job_.tables[i], &splits_seen, &seen_from, &transaction);
+      ReportProgress(job_.progress, i + 1, job_.tables.size(), job_.tables[i]);
     }
     if (problem_count_ > 0) {
       transaction.Abort();
@@ -126,7 +122,7 @@ class Run {
       }
     }
 
-    const std::string split_name = SplitFileName(split->number);
+    const std::string split_name = PieceFileName(split->number);
     for (size_t i = 0; i < splits_seen->size(); ++i) {
       if ((*splits_seen)[i] == split->number) {
         Add(path + ": split " + split_name + " is imported from " + (*seen_from)[i] + " already");

@@ -22,6 +22,7 @@
 #include "platform/line_list.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
+#include "platform/progress.h"
 #include "platform/row_length_lookup.h"
 
 namespace kestrin {
@@ -35,6 +36,8 @@ struct ImportJob {
   const LineList* strings = nullptr;
   FileOps* file_ops = nullptr;  // nullptr: the real system calls
   size_t max_problems = 100;
+  // Told after each table is read and checked.
+  ProgressCallback progress;
 };
 
 // On success, *report holds one line per table ("FILE: R rows into

@@ -1,11 +1,15 @@
 #include "tables/table_import.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 
-#include "text/field_text.h"
+#include "extract/container.h"
+#include "fields/field_kind.h"
 #include "fields/row_length_fit.h"
+#include "fields/split_rows.h"
 #include "fields/table_fields.h"
+#include "text/field_text.h"
+#include "text/hex_digits.h"
+#include "text/latin1_text.h"
 #include "platform/convert.h"
 #include "tables/value_parser.h"
 
@@ -28,22 +32,6 @@ std::string_view Stripped(std::string_view text) {
   return text;
 }
 
-// The export writes bytes 80..FF of names as the UTF-8 form of their
-// Latin-1 characters.
-std::string Latin1AsUtf8(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 // The same text, as the export wrote it or as its raw bytes.
 bool SameText(std::string_view cell, std::string_view value) {
   return cell == value || cell == Latin1AsUtf8(value);
@@ -52,15 +40,9 @@ bool SameText(std::string_view cell, std::string_view value) {
 // The row number as the export writes it: upper-case hexadecimal digits,
 // at least four (printf's "%04llX").
 std::string_view RowText(uint64_t r, char (&text)[16]) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  char* end = text + sizeof text;
-  char* p = end;
-  do {
-    *--p = kDigits[r & 0xF];
-    r >>= 4;
-  } while (r != 0);
-  while (end - p < 4) *--p = '0';
-  return std::string_view(p, static_cast<size_t>(end - p));
+  const size_t count = std::max(HexCount(r), size_t{4});
+  PutHex(r, count, text + count);
+  return std::string_view(text, count);
 }
 
 }  // namespace
@@ -70,8 +52,8 @@ TableImport::TableImport(const SplitInfo& split, int32_t row_length, ByteReader 
     : split_(split),
       fields_(TableFields(split)),
       row_length_(row_length),
-      row_bytes_(row_length > 0 ? 2 * static_cast<uint64_t>(row_length) : 0),
-      rows_(row_length > 0 ? (old_data.size() / 2) / static_cast<uint64_t>(row_length) : 0),
+      row_bytes_(SplitRows(old_data.size(), row_length, 0).row_bytes),
+      rows_(SplitRows(old_data.size(), row_length, 0).count),
       old_(old_data),
       strings_(strings),
       problems_(problems) {
@@ -259,10 +241,7 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
   }
   if (same) return;
 
-  const Field* source = nullptr;
-  for (const Field* f : fields_) {
-    if (field.source != nullptr && std::strcmp(f->name, field.source) == 0) source = f;
-  }
+  const Field* source = SourceOf(field, fields_);
   const bool source_changed = source != nullptr && StoredValue(*source, old_view) != StoredValue(*source, new_view);
   const std::string source_name = source != nullptr ? source->name : "its stored field";
   if (source_changed) {
@@ -321,8 +300,7 @@ void TableImport::Skip(uint64_t line) {
 void TableImport::End(uint64_t line) {
   if (seen_ == rows_) return;
   const std::string words = std::to_string(row_length_);
-  char split_name[32];
-  std::snprintf(split_name, sizeof split_name, "%02d.d", split_.number);
+  const std::string split_name = PieceFileName(split_.number);
   problems_->push_back(ProblemWithoutValue(
       seen_ > rows_ ? first_extra_line_ : (line > header_line_ ? line : header_line_), "",
       "the table has " + std::to_string(seen_) + " rows, the split " + split_name + " " + std::to_string(rows_) +

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fields/field.h"
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "fields/split_table.h"
 #include "platform/byte_reader.h"
 #include "platform/line_list.h"

@@ -1,6 +1,7 @@
 #include "tables/table_writer.h"
 
 #include "tables/csv_table_writer.h"
+#include "text/cell_text.h"
 #include "tables/json_table_writer.h"
 
 namespace kestrin {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fields/field.h"
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "fields/split_table.h"
 #include "platform/block_writer.h"
-#include "tables/name_texts.h"
+#include "text/name_texts.h"
 #include "tables/table_format.h"
 
 namespace kestrin {

@@ -1,10 +1,9 @@
 #include "tables/value_parser.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 
 namespace kestrin {
 
@@ -108,63 +107,6 @@ bool ParseDecimal(std::string_view t, Decimal* d) {
   return true;
 }
 
-// The shown value of a number field is (stored - bias) * step / 10^places.
-struct Scale {
-  int places = 0;
-  int64_t step = 1;
-  int64_t bias = 0;
-};
-
-Scale ScaleOf(const Field& field) {
-  Scale s;
-  if (field.shown == Shown::kDecimal) {
-    s.step = field.factor;
-  } else if (field.shown == Shown::kScaled) {
-    double power = 1;
-    for (int places = 0; places <= 9; ++places, power *= 10) {
-      const double units = field.scale * power;
-      if (std::fabs(units - std::round(units)) < 1e-9 * (units > 1 ? units : 1)) {
-        s.places = places;
-        s.step = std::llround(units);
-        break;
-      }
-    }
-    s.bias = std::llround(field.bias);
-  }
-  if (s.step == 0) s.step = 1;
-  return s;
-}
-
-void StoredRange(Width width, int64_t* low, int64_t* high) {
-  switch (width) {
-    case Width::kByte:
-      *low = 0;
-      *high = 0xFF;
-      return;
-    case Width::kWord:
-      *low = 0;
-      *high = 0xFFFF;
-      return;
-    case Width::kInt32:
-    case Width::kNone:
-      *low = INT32_MIN;
-      *high = INT32_MAX;
-      return;
-  }
-}
-
-// A shown value of the scale as text: units / 10^places.
-std::string ShownText(int64_t units, int places) {
-  const bool negative = units < 0;
-  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-  std::string digits = std::to_string(magnitude);
-  if (places > 0) {
-    if (digits.size() <= static_cast<size_t>(places)) digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(places), ".");
-  }
-  return (negative ? "-" : "") + digits;
-}
-
 Status OutOfRange(const std::string& low, const std::string& high) {
   return Status::Message("out of range (" + low + " to " + high + ")");
 }
@@ -174,25 +116,24 @@ const char kExponentNumber[] =
 
 // A decimal value on the field's scale: the stored value for decimal and
 // scaled fields, the shown integer for the derived number fields.
-Status ParseNumber(const Field& field, const Scale& s, std::string_view text, int64_t* value) {
+Status ParseNumber(const Field& field, const FieldScale& s, std::string_view text, int64_t* value) {
   Decimal d;
   if (!ParseDecimal(text, &d)) return Status::Message("not a number");
   if (d.exponent_form) return Status::Message(kExponentNumber);
 
+  const ValueRange stored = StoredRange(field);
   int64_t low = INT32_MIN, high = INT32_MAX;
-  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low, &high);
-  auto range = [&] {
-    if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
-      return OutOfRange(ShownText((low - s.bias) * s.step, s.places), ShownText((high - s.bias) * s.step, s.places));
-    }
-    return OutOfRange(std::to_string(low), std::to_string(high));
-  };
+  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
+    low = stored.low;
+    high = stored.high;
+  }
+  auto range = [&] { return OutOfRange(ShownUnitsText(field, low), ShownUnitsText(field, high)); };
 
   // The value in units of 10^-places; it must be whole.
   const int64_t shift = d.exponent + s.places;
   if (d.count != 0 && shift < 0) {
     if (s.places == 0 && s.step == 1) return Status::Message("not a whole number");
-    return Status::Message("not on the field's scale (steps of " + ShownText(s.step, s.places) + ")");
+    return Status::Message("not on the field's scale (steps of " + UnitsText(s.step, s.places) + ")");
   }
   int64_t units = 0;
   if (d.count != 0) {
@@ -202,7 +143,7 @@ Status ParseNumber(const Field& field, const Scale& s, std::string_view text, in
     if (d.negative) units = -units;
   }
   if (units % s.step != 0) {
-    return Status::Message("not on the field's scale (steps of " + ShownText(s.step, s.places) + ")");
+    return Status::Message("not on the field's scale (steps of " + UnitsText(s.step, s.places) + ")");
   }
   const int64_t result = units / s.step + s.bias;
   if (result < low || result > high) return range();
@@ -223,9 +164,8 @@ bool LooksLikeExponent(std::string_view code) {
 // The digits a hexadecimal value of the field may have, the largest value
 // they may give, and the value of digits in range (int32 digits are its 32
 // bits).
-int HexDigitsOf(const Field& field) { return field.shown == Shown::kRowNumber ? 16 : 2 * WidthBytes(field.width); }
 uint64_t HexHigh(const Field& field) {
-  const int digits = HexDigitsOf(field);
+  const int digits = HexDigitsHeld(field);
   return digits >= 16 ? static_cast<uint64_t>(INT64_MAX) : (uint64_t{1} << (4 * digits)) - 1;
 }
 int64_t HexResult(const Field& field, uint64_t v) {
@@ -255,7 +195,7 @@ Status ParseHex(const Field& field, std::string_view text, std::string_view old_
     }
     return Status::Message("not hexadecimal digits");
   }
-  const int digits = HexDigitsOf(field);
+  const int digits = HexDigitsHeld(field);
   const uint64_t high = HexHigh(field);
   uint64_t v = 0;
   for (char c : text) {
@@ -272,25 +212,27 @@ Status ParseHex(const Field& field, std::string_view text, std::string_view old_
 }  // namespace
 
 ValueParser::ValueParser(const Field& field) : field_(&field) {
-  const Scale s = ScaleOf(field);
+  const FieldScale s = ScaleOf(field);
   places_ = s.places;
   step_ = s.step;
   bias_ = s.bias;
-  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) StoredRange(field.width, &low_, &high_);
+  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
+    low_ = StoredRange(field).low;
+    high_ = StoredRange(field).high;
+  }
   hex_high_ = HexHigh(field);
 }
 
 bool ValueParser::Quick(std::string_view text, int64_t* value) const {
-  switch (field_->shown) {
-    case Shown::kHex:
-    case Shown::kRowNumber:
+  switch (ValueFormOf(*field_)) {
+    case ValueForm::kHexDigits:
       return PlainHex(text, value);
-    case Shown::kName:
-    case Shown::kDisplacement:
+    case ValueForm::kText:
       return false;
-    default:
-      return PlainNumber(text, value);
+    case ValueForm::kNumber:
+      break;
   }
+  return PlainNumber(text, value);
 }
 
 // Hexadecimal digits in range: what ParseHex takes when there is no
@@ -309,15 +251,15 @@ bool ValueParser::PlainHex(std::string_view text, int64_t* value) const {
 
 Status ValueParser::Parse(std::string_view text, std::string_view old_text, int64_t* value) const {
   text = Stripped(text);
-  if (field_->shown == Shown::kName || field_->shown == Shown::kDisplacement) {
+  if (ValueFormOf(*field_) == ValueForm::kText) {
     return Status::Message("a text, not a number");
   }
   if (text.empty()) return Status::Message("empty");
-  if (field_->shown == Shown::kHex || field_->shown == Shown::kRowNumber) {
+  if (ValueFormOf(*field_) == ValueForm::kHexDigits) {
     return ParseHex(*field_, text, old_text, value);
   }
   if (PlainNumber(text, value)) return Status::Ok();
-  Scale s;
+  FieldScale s;
   s.places = places_;
   s.step = step_;
   s.bias = bias_;

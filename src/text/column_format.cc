@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/decimal_digits.h"
+#include "text/hex_digits.h"
 
 namespace kestrin {
 
@@ -21,18 +22,6 @@ constexpr int kWidthRoom = 48;       // widths beyond this go to snprintf
 constexpr size_t kBlock = 16;
 constexpr size_t kDigitsBlock = 32;  // room for the digits of any integer, at most 20
 constexpr size_t kSlack = 2 * kBlock + kDigitsBlock;
-
-// How many hexadecimal digits v has (at least one).
-size_t HexCount(uint64_t v) {
-  size_t count = 1;
-  for (v >>= 4; v != 0; v >>= 4) ++count;
-  return count;
-}
-
-// The hexadecimal digits of v, upper case, written backwards likewise.
-void PutHex(uint64_t v, size_t count, char* end) {
-  for (char* p = end; count > 0; --count, v >>= 4) *--p = "0123456789ABCDEF"[v & 0xF];
-}
 
 // n bytes of text at p, written as one block when they fit in one; text
 // holds at least kBlock bytes.

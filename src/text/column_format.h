@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/print_format.h"
+#include "fields/print_format.h"
 
 namespace kestrin {
 

@@ -4,24 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-#include "fields/categories/engine.h"
+#include "fields/field_kind.h"
 #include "platform/convert.h"
 
 namespace kestrin {
 
 namespace {
-
-// Decimals k of a scale of exactly 10^-k (k = 1 to 3), else 0. Such a scale
-// times an integer n lies so close to n / 10^k (within far less than half
-// of the last shown decimal for every int32) that %.kf prints n / 10^k.
-int DecimalsOfScale(double scale) {
-  if (scale == 0.1) return 1;
-  if (scale == 0.01) return 2;
-  if (scale == 0.001) return 3;
-  return 0;
-}
 
 // True when the field's texts depend on its own byte alone.
 bool TextsOfOneByte(const Field& field) {
@@ -40,14 +31,13 @@ bool TextsOfOneByte(const Field& field) {
 
 ColumnText::ColumnText(const Field& field)
     : field_(&field), offset_(field.offset >= 0 ? static_cast<size_t>(field.offset) : 0) {
-  const bool integral_bias = static_cast<double>(static_cast<int64_t>(field.bias)) == field.bias;
-  const int decimals = DecimalsOfScale(field.scale);
+  const int decimals = FixedDecimals(field);
   auto scaled_way = [&](const ColumnFormat& format) {
-    if (decimals > 0 && integral_bias && format.WritesFixed(decimals)) return Way::kFixed;
+    if (decimals > 0 && format.WritesFixed(decimals)) return Way::kFixed;
     return Way::kDouble;
   };
   decimals_ = decimals;
-  bias_ = integral_bias ? static_cast<int64_t>(field.bias) : 0;
+  bias_ = decimals > 0 ? ScaleOf(field).bias : 0;
 
   char format[32];
   switch (field.shown) {
@@ -56,12 +46,12 @@ ColumnText::ColumnText(const Field& field)
       value_way_ = Way::kInteger;
       break;
     case Shown::kHex:
-      std::snprintf(format, sizeof format, "%%0%dllX", HexDigits(field));
+      std::snprintf(format, sizeof format, "%%0%dllX", HexDigitsShown(field));
       value_format_ = ColumnFormat(format);
       value_way_ = Way::kInteger;
       break;
     case Shown::kScaled:
-      std::snprintf(format, sizeof format, "%%.%df", ScaledDecimals(field));
+      std::snprintf(format, sizeof format, "%%.%df", ShownDecimals(field));
       value_format_ = ColumnFormat(format);
       value_way_ = scaled_way(value_format_);
       break;
@@ -118,7 +108,7 @@ ColumnText::ColumnText(const Field& field)
       if (line_format_.bound() > 0) line_room_ = std::max({line_format_.bound(), blank, size_t{4}});
       break;
     case Way::kDisplacement:
-      line_room_ = EngineDisplacementRoom();
+      line_room_ = kDisplacementSize;
       break;
     default:
       break;
@@ -143,8 +133,9 @@ bool ColumnText::FillRelative(const ColumnFormat& format, Table* table) const {
   std::vector<std::string> texts(512);
   size_t longest = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
-    // As ShownInteger: 0 stays 0, any other byte shows v - base + 105.
-    const int64_t shown = i == 511 ? 0 : static_cast<int64_t>(i) - 255 + 105;
+    // Slot i < 511 is a byte v > 0 with v - base = i - 255: v = i + 1
+    // against a base of 256 gives that difference.
+    const int64_t shown = i == 511 ? 0 : RelativeValue(static_cast<int64_t>(i) + 1, 256);
     printed.AppendInteger(shown, &texts[i]);
     longest = std::max(longest, texts[i].size());
   }
@@ -173,7 +164,7 @@ bool ColumnText::Fill(Way way, const ColumnFormat& format, bool line, Table* tab
     view.row = ByteReader(bytes.data(), bytes.size());
     std::string& text = texts[static_cast<size_t>(v)];
     if (line && field_->layout == Layout::kRacingMark) {
-      text = ShownInteger(*field_, view) != 0 ? " [R]" : "    ";
+      text = RacingMarkText(ShownInteger(*field_, view) != 0);
     } else if (line && field_->layout == Layout::kBlankAtZero && v == 0) {
       text = field_->blank;
     } else {
@@ -209,12 +200,12 @@ char* ColumnText::WriteLine(const RowView& view, char* p) const {
       return p + static_cast<uint8_t>(slot[stride - 1]);
     }
     case Way::kDisplacement:
-      return WriteEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), p);
+      return WriteDisplacement(static_cast<uint16_t>(Stored(view)), p);
     default:
       break;
   }
   if (field_->layout == Layout::kRacingMark) {
-    std::memcpy(p, ShownInteger(*field_, view) != 0 ? " [R]" : "    ", 4);
+    std::memcpy(p, RacingMarkText(ShownInteger(*field_, view) != 0), 4);
     return p + 4;
   }
   if (field_->layout == Layout::kBlankAtZero && Stored(view) == 0) {
@@ -243,24 +234,8 @@ char* ColumnText::WriteValue(const RowView& view, char* p) const {
 
 bool ColumnText::WriteLineName(const RowView& view, BlockWriter* out) const {
   if (line_way_ == Way::kAfterTorque) {
-    // As AppendTextAfterTorque: "/" and the trimmed text right-aligned in
-    // eight places and five blanks, or after one blank when longer.
     const std::string_view text = Trim(NameOf(*field_, view));
-    char* p = out->Room(text.size() + 14);
-    *p++ = '/';
-    if (text.size() > 8) {
-      *p++ = ' ';
-    } else {
-      std::memset(p, ' ', 8 - text.size());
-      p += 8 - text.size();
-    }
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    if (text.size() <= 8) {
-      std::memcpy(p, "     ", 5);
-      p += 5;
-    }
-    out->Advance(p);
+    out->Advance(WriteTextAfterTorque(text, out->Room(TextAfterTorqueSize(text))));
     return true;
   }
   if (line_way_ != Way::kName || !line_format_.WritesText()) return false;
@@ -360,10 +335,10 @@ void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table,
       format.AppendInteger(IntegerOf(view), out);
       return;
     case Way::kFixed:
-      format.AppendFixed(StoredValue(*field_, view) - bias_, decimals_, out);
+      format.AppendFixed(Stored(view) - bias_, decimals_, out);
       return;
     case Way::kDouble:
-      format.AppendDouble((static_cast<double>(StoredValue(*field_, view)) - field_->bias) * field_->scale, out);
+      format.AppendDouble((static_cast<double>(Stored(view)) - field_->bias) * field_->scale, out);
       return;
     case Way::kName:
       format.AppendText(NameOf(*field_, view), out);
@@ -371,16 +346,18 @@ void ColumnText::Append(Way way, const ColumnFormat& format, const Table& table,
     case Way::kTrimmedName:
       out->append(Trim(NameOf(*field_, view)));
       return;
-    case Way::kAfterTorque:
-      AppendTextAfterTorque(NameOf(*field_, view), out);
+    case Way::kAfterTorque: {
+      const std::string_view text = Trim(NameOf(*field_, view));
+      const size_t at = out->size();
+      out->resize(at + TextAfterTorqueSize(text));
+      WriteTextAfterTorque(text, &(*out)[at]);
       return;
+    }
     case Way::kDisplacement:
-      AppendEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), out);
-      return;
     case Way::kTrimmedDisplacement: {
-      std::string text;
-      AppendEngineDisplacement(static_cast<uint16_t>(StoredValue(*field_, view)), &text);
-      out->append(Trim(text));
+      char text[kDisplacementSize];
+      const std::string_view shown(text, static_cast<size_t>(WriteDisplacement(static_cast<uint16_t>(Stored(view)), text) - text));
+      out->append(way == Way::kDisplacement ? shown : Trim(shown));
       return;
     }
   }
@@ -397,10 +374,10 @@ void ColumnText::AppendLine(const RowView& view, std::string* line) const {
       break;
   }
   if (field_->layout == Layout::kRacingMark) {
-    line->append(ShownInteger(*field_, view) != 0 ? " [R]" : "    ");
+    line->append(RacingMarkText(ShownInteger(*field_, view) != 0));
     return;
   }
-  if (field_->layout == Layout::kBlankAtZero && StoredValue(*field_, view) == 0) {
+  if (field_->layout == Layout::kBlankAtZero && Stored(view) == 0) {
     line->append(field_->blank);
     return;
   }
@@ -411,50 +388,11 @@ void ColumnText::AppendValue(const RowView& view, std::string* out) const {
   Append(value_way_, value_format_, value_table_, view, out);
 }
 
-namespace {
-
-// Fields to their ColumnText: open addressing on the field's address.
-class ColumnTextCache {
- public:
-  const ColumnText& Of(const Field& field) {
-    if (slots_.empty()) slots_.assign(64, nullptr);
-    size_t mask = slots_.size() - 1;
-    size_t i = Start(&field, mask);
-    for (; slots_[i] != nullptr; i = (i + 1) & mask) {
-      if (&slots_[i]->field() == &field) return *slots_[i];
-    }
-    texts_.push_back(std::make_unique<ColumnText>(field));
-    const ColumnText* text = texts_.back().get();
-    if (2 * texts_.size() > slots_.size()) {
-      // Twice the room, every text placed anew (the new one included).
-      slots_.assign(2 * slots_.size(), nullptr);
-      mask = slots_.size() - 1;
-      for (const auto& t : texts_) {
-        size_t k = Start(&t->field(), mask);
-        while (slots_[k] != nullptr) k = (k + 1) & mask;
-        slots_[k] = t.get();
-      }
-    } else {
-      slots_[i] = text;
-    }
-    return *text;
-  }
-
- private:
-  static size_t Start(const Field* field, size_t mask) {
-    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 40) & mask;
-  }
-
-  std::vector<const ColumnText*> slots_;
-  std::vector<std::unique_ptr<ColumnText>> texts_;
-};
-
-}  // namespace
-
 const ColumnText& ColumnTextOf(const Field& field) {
-  thread_local ColumnTextCache cache;
-  return cache.Of(field);
+  thread_local std::unordered_map<const Field*, std::unique_ptr<const ColumnText>> texts;
+  std::unique_ptr<const ColumnText>& text = texts[&field];
+  if (!text) text = std::make_unique<const ColumnText>(field);
+  return *text;
 }
 
 }  // namespace kestrin

@@ -86,21 +86,7 @@ class ColumnText {
     }
   };
 
-  // StoredValue and the shown integer of the field, read without a call
-  // for the common kinds.
-  int64_t Stored(const RowView& view) const {
-    switch (field_->width) {
-      case Width::kByte:
-        return view.row.U8(offset_);
-      case Width::kWord:
-        return view.row.U16(offset_);
-      case Width::kInt32:
-        return view.row.I32(offset_);
-      case Width::kNone:
-        break;
-    }
-    return static_cast<int64_t>(view.number);
-  }
+  int64_t Stored(const RowView& view) const { return StoredValue(*field_, view); }
   void Append(Way way, const ColumnFormat& format, const Table& table, const RowView& view,
               std::string* out) const;
   bool Fill(Way way, const ColumnFormat& format, bool line, Table* table) const;

@@ -1,6 +1,6 @@
 #include "text/next_names.h"
 
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "fields/string_lookup.h"
 
 namespace kestrin {

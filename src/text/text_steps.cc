@@ -7,6 +7,7 @@
 #include "text/column_format.h"
 #include "text/column_text.h"
 #include "text/decimal_digits.h"
+#include "text/hex_digits.h"
 
 namespace kestrin {
 
@@ -15,75 +16,28 @@ namespace {
 // Literals are copied as blocks of this size when they fit in one.
 constexpr size_t kLiteralBlock = 32;
 
-// The two upper-case hexadecimal digits of every byte.
-struct HexPairs {
-  char digits[512];
-  HexPairs() {
-    for (int b = 0; b < 256; ++b) {
-      digits[2 * b] = "0123456789ABCDEF"[b >> 4];
-      digits[2 * b + 1] = "0123456789ABCDEF"[b & 0xF];
-    }
-  }
-};
-
-const HexPairs kHexPairs;
-
 // The pattern with the four digits of v set in.
 char* PutHexWord(const TextStep& step, uint32_t v, char* p) {
   std::memcpy(p, step.pattern, sizeof step.pattern);
-  char* digits = p + step.digits_at;
-  std::memcpy(digits, kHexPairs.digits + 2 * (v >> 8), 2);
-  std::memcpy(digits + 2, kHexPairs.digits + 2 * (v & 0xFF), 2);
+  PutHex(v, 4, p + step.digits_at + 4);
   return p + step.pattern_size;
 }
 
-// The eight upper-case hexadecimal digits of v as the bytes of a number
-// whose lowest byte is the first digit: built in a register, so that no
-// digit is stored and read back.
-uint64_t HexDigitBytes(uint32_t v) {
-  uint64_t x = v;
-  // Nibble k of v into byte k.
-  x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
-  x = ((x & 0x0000FF000000FF00ull) << 8) | (x & 0x000000FF000000FFull);
-  x = ((x & 0x00F000F000F000F0ull) << 4) | (x & 0x000F000F000F000Full);
-  // The most significant digit first.
-  uint64_t first = 0;
-  for (int k = 0; k < 8; ++k) first |= ((x >> (8 * k)) & 0xFF) << (8 * (7 - k));
-  // '0' + d, and 7 more for the letters A to F (d + 6 reaches 16 from 10 on).
-  const uint64_t letters = ((first + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
-  return first + 0x3030303030303030ull + letters * 7;
-}
-
 // The pattern with the row number's digits in place of its four: as many
-// as the number has, five to eight (the pattern's literals around them).
-char* PutWideHexNumber(const TextStep& step, uint32_t v, char* p) {
-  // v is at least 0x10000: five digits or more.
-  const size_t count = 5 + (v > 0xFFFFF ? 1 : 0) + (v > 0xFFFFFF ? 1 : 0) + (v > 0xFFFFFFF ? 1 : 0);
-  std::memcpy(p, step.pattern, sizeof step.pattern);
-  char* at = p + step.digits_at;
-  PutBytes(HexDigitBytes(v) >> (8 * (8 - count)), at);
-  // What follows the digits in the pattern, moved behind the wider number.
+// as the number has (the pattern's literals around them).
+char* PutWideHexNumber(const TextStep& step, uint64_t v, char* p) {
+  const size_t count = HexCount(v);
+  std::memcpy(p, step.pattern, step.digits_at);
+  p += step.digits_at;
+  PutHex(v, count, p + count);
+  p += count;
   const size_t after = static_cast<size_t>(step.digits_at) + 4;
-  for (size_t k = after; k < step.pattern_size; ++k) at[count + k - after] = step.pattern[k];
-  return p + step.pattern_size + (count - 4);
+  std::memcpy(p, step.pattern + after, step.pattern_size - after);
+  return p + (step.pattern_size - after);
 }
 
 // The field's value read straight from bytes known to hold it.
-int64_t ValueAt(const uint8_t* row, const TextStep& step) {
-  const uint8_t* b = row + step.offset;
-  switch (step.width) {
-    case Width::kByte:
-      return b[0];
-    case Width::kWord:
-      return b[0] | (b[1] << 8);
-    case Width::kInt32:
-      return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                                  (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
-    case Width::kNone:
-      break;
-  }
-  return 0;
-}
+int64_t ValueAt(const uint8_t* row, const TextStep& step) { return ValueOfBytes(step.width, row + step.offset); }
 
 // A fixed-point or decimal number right-aligned in a narrow width between
 // short literals: what the format writes, without a call to it.
@@ -260,10 +214,7 @@ void TextSteps::Add(const ColumnText& column, bool line, std::string_view lead, 
   // Row numbers and computed values are read through the bounds-checked view.
   const bool read_here = step.op != TextStep::Op::kColumn && step.op != TextStep::Op::kHexNumber &&
                       step.op != TextStep::Op::kShownInteger && step.op != TextStep::Op::kPlainShown;
-  if (read_here) {
-    reach_ = std::max(reach_, static_cast<size_t>(step.offset) + static_cast<size_t>(WidthBytes(step.width)));
-  }
-  if (step.op == TextStep::Op::kRelative) reach_ = std::max(reach_, static_cast<size_t>(step.base_offset) + 1);
+  if (read_here) reach_ = std::max(reach_, FieldReach(column.field()));
 }
 
 bool TextSteps::IsBareSlot(const TextStep& step) {
@@ -364,14 +315,7 @@ char* TextSteps::Write(const RowView& view, size_t first, size_t last, char* p) 
         if (view.number < 0x10000) {
           p = PutHexWord(step, static_cast<uint32_t>(view.number), p);
         } else if (step.widens && view.number <= 0xFFFFFFFF) {
-          p = PutWideHexNumber(step, static_cast<uint32_t>(view.number), p);
-        } else if (step.pattern_size == 4) {
-          // The digits alone: as many as the number has.
-          size_t count = 4;
-          for (uint64_t v = view.number >> 16; v != 0; v >>= 4) ++count;
-          uint64_t v = view.number;
-          for (size_t k = count; k > 0; --k, v >>= 4) p[k - 1] = "0123456789ABCDEF"[v & 0xF];
-          p += count;
+          p = PutWideHexNumber(step, view.number, p);
         } else {
           p = step.format->WriteInteger(static_cast<int64_t>(view.number), p);
         }

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "platform/block_writer.h"
 
 namespace kestrin {
@@ -108,8 +108,9 @@ class TextSteps {
 
   // Makes a table step carry its literals in its slots (and in the
   // narrowest slots that hold them), and a word pattern likewise, where
-  // they fit: then the step writes its whole text as one block. Returns
-  // whether the literals were taken in.
+  // they fit: then the step writes its whole text as one block (a CSV
+  // value with its comma, a JSON value with its key). Returns whether the
+  // literals were taken in.
   bool TakeLiterals(TextStep* step, std::string_view lead, std::string_view trail);
   // The slots of a table of this stride, shared with an equal one made
   // before.

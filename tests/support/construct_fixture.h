@@ -95,6 +95,7 @@ class ConstructFolder {
     };
     job.strings = &strings;
     job.threads = threads;
+    job.progress = progress;
     return RunConstruct(job, &split_data);
   }
 
@@ -113,6 +114,7 @@ class ConstructFolder {
   std::map<int, std::string> bad_lengths;  // row lengths that aren't integers
   std::set<int> missing;  // splits not written at all
   int threads = 2;        // as ConstructJob::threads
+  ProgressCallback progress;
   LineList strings;
   ByteBuffer split_data;
 

@@ -1,6 +1,7 @@
-// Test helpers for category columns: rows built from literals, a column step
-// run over one row of a split's data, and tables of cases whose worked
-// examples are also checked as whole lines of a construct run.
+// Test helpers for category columns: rows built from literals, a category's
+// columns written by the text engine for one row of a split's data, and
+// tables of cases whose worked examples are also checked as whole lines of a
+// construct run.
 #ifndef KESTRIN_TESTS_SUPPORT_ROW_FIXTURE_H
 #define KESTRIN_TESTS_SUPPORT_ROW_FIXTURE_H
 
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "text/column_step.h"
+#include "fields/row_view.h"
+#include "platform/block_writer.h"
+#include "platform/line_list.h"
+#include "text/row_text.h"
+#include "text/field_text.h"
 #include "fields/split_table.h"
 #include "support/construct_fixture.h"
 
@@ -64,17 +69,33 @@ class RowData {
   std::vector<uint8_t> bytes_;
 };
 
-// The text that step appends for the row starting at byte row_start of data.
-// As in a construct run, the row sees everything up to the end of the data,
-// and bytes past the data read as zero.
-inline std::string RunStep(ColumnStep step, const std::vector<uint8_t>& data, size_t row_start = 0) {
-  RowContext context;
-  context.row = ByteReader(data.data(), data.size()).From(row_start);
-  std::string line;
-  if (step == nullptr) return line;
-  Status status = step(context, &line);
-  if (!status.ok()) return "failed: " + status.message();
-  return line;
+// The columns of fields for the row starting at byte row_start of data, as
+// the construct line shows them: written by the text engine's line writer,
+// and field by field through the bounds-checked texts, which must agree. As
+// in a construct run, the row sees everything up to the end of the data, and
+// bytes past the data read as zero.
+inline std::string LineColumns(const FieldList& fields, const std::vector<uint8_t>& data, size_t row_start = 0,
+                               const LineList* strings = nullptr, uint64_t number = 0) {
+  RowView view;
+  view.number = number;
+  view.row = ByteReader(data.data(), data.size()).From(row_start);
+  view.strings = strings;
+  std::string written;
+  {
+    RowText columns(fields, TextMode::kLine);
+    BlockWriter out(&written);
+    columns.Write(view, &out);
+    out.Finish();
+  }
+  std::string checked;
+  for (const Field& field : fields) AppendLineText(field, view, &checked);
+  if (written != checked) return "engine wrote '" + written + "', the field texts are '" + checked + "'";
+  return written;
+}
+
+// The same for fields that may be absent (a split without columns of its own).
+inline std::string RunStep(const FieldList* fields, const std::vector<uint8_t>& data, size_t row_start = 0) {
+  return fields == nullptr ? std::string() : LineColumns(*fields, data, row_start);
 }
 
 // The row that a whole example line shows: row `row` of split `split`.
@@ -87,7 +108,7 @@ struct Line {
 // text after the leading columns.
 struct ColumnCase {
   const char* what;
-  ColumnStep step;  // nullptr for a split without columns of its own
+  const FieldList* step;  // the category's fields; nullptr for a split without columns of its own
   RowData data;
   const char* expected;
   Line line = {};

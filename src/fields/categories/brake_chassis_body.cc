@@ -1,7 +1,5 @@
 #include "fields/categories/brake_chassis_body.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -51,17 +49,5 @@ const Field kRacingBody[] = {
 const FieldList kChassisFields = Fields(kChassis);
 const FieldList kWeightReductionFields = Fields(kWeightReduction);
 const FieldList kRacingBodyFields = Fields(kRacingBody);
-
-Status ChassisColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kChassisFields, line);
-}
-
-Status WeightReductionColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kWeightReductionFields, line);
-}
-
-Status RacingBodyColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kRacingBodyFields, line);
-}
 
 }  // namespace kestrin

@@ -4,9 +4,6 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_BRAKE_CHASSIS_BODY_H
 #define KESTRIN_FIELDS_CATEGORIES_BRAKE_CHASSIS_BODY_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
@@ -14,11 +11,6 @@ namespace kestrin {
 extern const FieldList kChassisFields;          // split 4
 extern const FieldList kWeightReductionFields;  // split 5
 extern const FieldList kRacingBodyFields;       // split 6
-
-
-Status ChassisColumns(const RowContext& context, std::string* line);          // split 4
-Status WeightReductionColumns(const RowContext& context, std::string* line);  // split 5
-Status RacingBodyColumns(const RowContext& context, std::string* line);       // split 6
 
 }  // namespace kestrin
 

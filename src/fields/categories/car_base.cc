@@ -1,7 +1,5 @@
 #include "fields/categories/car_base.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -23,9 +21,5 @@ const Field kCarBase[] = {
 }  // namespace
 
 const FieldList kCarBaseFields = Fields(kCarBase);
-
-Status CarBaseColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kCarBaseFields, line);
-}
 
 }  // namespace kestrin

@@ -10,16 +10,11 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_CAR_BASE_H
 #define KESTRIN_FIELDS_CATEGORIES_CAR_BASE_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
 
 extern const FieldList kCarBaseFields;  // split 31
-
-Status CarBaseColumns(const RowContext& context, std::string* line);
 
 }  // namespace kestrin
 

@@ -1,7 +1,5 @@
 #include "fields/categories/cooler_muffler_lsd.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -74,13 +72,5 @@ const Field kLsd[] = {
 
 const FieldList kCoolerMufflerFields = Fields(kCoolerMuffler);
 const FieldList kLsdFields = Fields(kLsd);
-
-Status CoolerMufflerColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kCoolerMufflerFields, line);
-}
-
-Status LsdColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kLsdFields, line);
-}
 
 }  // namespace kestrin

@@ -3,18 +3,12 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_COOLER_MUFFLER_LSD_H
 #define KESTRIN_FIELDS_CATEGORIES_COOLER_MUFFLER_LSD_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
 
 extern const FieldList kCoolerMufflerFields;  // splits 20, 21
 extern const FieldList kLsdFields;            // split 22
-
-Status CoolerMufflerColumns(const RowContext& context, std::string* line);  // splits 20, 21
-Status LsdColumns(const RowContext& context, std::string* line);            // split 22
 
 }  // namespace kestrin
 

@@ -1,7 +1,5 @@
 #include "fields/categories/drivetrain.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -53,21 +51,5 @@ const FieldList kDrivetrainFields = Fields(kDrivetrain);
 const FieldList kClutchFields = Fields(kClutch);
 const FieldList kFlywheelFields = Fields(kFlywheel);
 const FieldList kGearboxFields = Fields(kGearbox);
-
-Status DrivetrainColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kDrivetrainFields, line);
-}
-
-Status FlywheelColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kFlywheelFields, line);
-}
-
-Status ClutchColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kClutchFields, line);
-}
-
-Status GearboxColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kGearboxFields, line);
-}
 
 }  // namespace kestrin

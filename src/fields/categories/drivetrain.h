@@ -4,9 +4,6 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_DRIVETRAIN_H
 #define KESTRIN_FIELDS_CATEGORIES_DRIVETRAIN_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
@@ -15,12 +12,6 @@ extern const FieldList kDrivetrainFields;  // split 14
 extern const FieldList kFlywheelFields;    // split 15
 extern const FieldList kClutchFields;      // split 16
 extern const FieldList kGearboxFields;     // split 18
-
-
-Status DrivetrainColumns(const RowContext& context, std::string* line);  // split 14
-Status FlywheelColumns(const RowContext& context, std::string* line);    // split 15
-Status ClutchColumns(const RowContext& context, std::string* line);      // split 16
-Status GearboxColumns(const RowContext& context, std::string* line);     // split 18
 
 }  // namespace kestrin
 

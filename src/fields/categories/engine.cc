@@ -1,104 +1,6 @@
 #include "fields/categories/engine.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string_view>
-#include <vector>
-
-#include "text/append_format.h"
-#include "text/column_format.h"
-#include "text/field_columns.h"
-#include "platform/convert.h"
-
 namespace kestrin {
-
-namespace {
-
-// Text padded with blanks to width: on the left (right-aligned) or on the
-// right. A longer text is kept whole.
-void AppendPadded(std::string* line, std::string_view text, size_t width, bool align_left) {
-  const size_t pad = text.size() < width ? width - text.size() : 0;
-  if (!align_left) line->append(pad, ' ');
-  line->append(text);
-  if (align_left) line->append(pad, ' ');
-}
-
-}  // namespace
-
-void AppendEnginePower(uint16_t ps, std::string* line) {
-  AppendF(line, " Pwr%4dps %4dhp", static_cast<int>(ps), HorsepowerOf(ps));
-}
-
-// Speed word 0 keeps the ten places of a four-digit speed.
-void AppendEngineSpeed(uint16_t tens, std::string* line) {
-  if (tens == 0) {
-    line->append("/         ");
-  } else {
-    AppendF(line, "/%5drpm,", tens * 10);
-  }
-}
-
-// The trimmed text right-aligned in eight places and five blanks; a longer
-// text after one blank instead.
-void AppendTextAfterTorque(std::string_view text, std::string* line) {
-  line->append("/");
-  std::string_view trimmed = Trim(text);
-  if (trimmed.size() > 8) {
-    line->append(" ");
-    line->append(trimmed);
-  } else {
-    AppendPadded(line, trimmed, 8, false);
-    line->append("     ");
-  }
-}
-
-namespace {
-
-struct DisplacementFormats {
-  ColumnFormat cc{" %6dcc"};
-  ColumnFormat count{" %dx"};
-  ColumnFormat count_cc{"%4dcc"};
-};
-
-const DisplacementFormats& Displacement() {
-  static const DisplacementFormats formats;
-  return formats;
-}
-
-}  // namespace
-
-// Nine places whatever the code: blanks for 0, " %6dcc" below 8192, else
-// the count from bits 13-15 and the cc from bits 0-12.
-// The second form is written as its two conversions, " %dx" and "%4dcc".
-char* WriteEngineDisplacement(uint16_t code, char* p) {
-  const DisplacementFormats& f = Displacement();
-  if (code == 0) {
-    std::memcpy(p, "         ", 9);
-    return p + 9;
-  }
-  if (code < 0x2000) return f.cc.WriteInteger(code, p);
-  return f.count_cc.WriteInteger(code & 0x1FFF, f.count.WriteInteger(code >> 13, p));
-}
-
-size_t EngineDisplacementRoom() {
-  // The count is a single digit after a blank, so the second conversion
-  // starts at most three places on.
-  const DisplacementFormats& f = Displacement();
-  return std::max({size_t{9}, f.cc.bound(), 3 + f.count_cc.bound(), f.count.bound()});
-}
-
-void AppendEngineDisplacement(uint16_t code, std::string* line) {
-  char small[256];
-  std::vector<char> large;
-  char* text = small;
-  if (EngineDisplacementRoom() > sizeof small) {
-    large.resize(EngineDisplacementRoom());
-    text = large.data();
-  }
-  line->append(text, static_cast<size_t>(WriteEngineDisplacement(code, text) - text));
-}
-
-int HorsepowerOf(uint16_t ps) { return (static_cast<int>(ps) * 9861 - 1) / 10000; }
 
 namespace {
 
@@ -132,9 +34,5 @@ const Field kEngine[] = {
 }  // namespace
 
 const FieldList kEngineFields = Fields(kEngine);
-
-Status EngineColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kEngineFields, line);
-}
 
 }  // namespace kestrin

@@ -13,30 +13,11 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_ENGINE_H
 #define KESTRIN_FIELDS_CATEGORIES_ENGINE_H
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
 
 extern const FieldList kEngineFields;  // split 7
-
-Status EngineColumns(const RowContext& context, std::string* line);
-
-// The columns with logic, each on its own. Every one appends to line.
-void AppendEnginePower(uint16_t ps, std::string* line);                 // " Pwr%4dps %4dhp"
-void AppendEngineSpeed(uint16_t tens, std::string* line);               // "/%5drpm," or ten places blank
-void AppendTextAfterTorque(std::string_view text, std::string* line);  // "/" and the trimmed text
-void AppendEngineDisplacement(uint16_t code, std::string* line);        // always nine places
-char* WriteEngineDisplacement(uint16_t code, char* p);                  // the same at p; returns its end
-size_t EngineDisplacementRoom();                                        // the room WriteEngineDisplacement needs at p
-
-// Horsepower of ps metric horsepower: the integer part of ps times 0.9861,
-// computed exactly in integers ((ps * 9861 - 1) / 10000, truncated).
-int HorsepowerOf(uint16_t ps);
 
 }  // namespace kestrin
 

@@ -1,7 +1,5 @@
 #include "fields/categories/engine_tuning.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -41,25 +39,5 @@ const FieldList kDisplacementFields = Fields(kDisplacement);
 const FieldList kNaTuneFields = Fields(kNaTune);
 const FieldList kPortPolishingFields = Fields(kPortPolishing);
 const FieldList kTurbineKitFields = Fields(kTurbineKit);
-
-Status PortPolishingColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kPortPolishingFields, line);
-}
-
-Status BalancingColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kBalancingFields, line);
-}
-
-Status DisplacementColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kDisplacementFields, line);
-}
-
-Status NaTuneColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kNaTuneFields, line);
-}
-
-Status TurbineKitColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kTurbineKitFields, line);
-}
 
 }  // namespace kestrin

@@ -4,9 +4,6 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_ENGINE_TUNING_H
 #define KESTRIN_FIELDS_CATEGORIES_ENGINE_TUNING_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
@@ -16,13 +13,6 @@ extern const FieldList kBalancingFields;      // split 9
 extern const FieldList kDisplacementFields;   // splits 10 and 11
 extern const FieldList kNaTuneFields;         // split 12
 extern const FieldList kTurbineKitFields;     // split 13
-
-
-Status PortPolishingColumns(const RowContext& context, std::string* line);   // split 8
-Status BalancingColumns(const RowContext& context, std::string* line);       // split 9
-Status DisplacementColumns(const RowContext& context, std::string* line);    // splits 10 and 11
-Status NaTuneColumns(const RowContext& context, std::string* line);          // split 12
-Status TurbineKitColumns(const RowContext& context, std::string* line);      // split 13
 
 }  // namespace kestrin
 

@@ -1,7 +1,5 @@
 #include "fields/categories/suspension.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -60,9 +58,5 @@ const Field kSuspension[] = {
 }  // namespace
 
 const FieldList kSuspensionFields = Fields(kSuspension);
-
-Status SuspensionColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kSuspensionFields, line);
-}
 
 }  // namespace kestrin

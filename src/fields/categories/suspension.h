@@ -3,17 +3,11 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_SUSPENSION_H
 #define KESTRIN_FIELDS_CATEGORIES_SUSPENSION_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
 
 extern const FieldList kSuspensionFields;  // split 19
-
-
-Status SuspensionColumns(const RowContext& context, std::string* line);  // split 19
 
 }  // namespace kestrin
 

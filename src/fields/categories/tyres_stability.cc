@@ -1,7 +1,5 @@
 #include "fields/categories/tyres_stability.h"
 
-#include "text/field_columns.h"
-
 namespace kestrin {
 
 namespace {
@@ -30,17 +28,5 @@ const Field kStabilityAid[] = {
 const FieldList kFrontTyreFields = Fields(kFrontTyre);
 const FieldList kRearTyreFields = Fields(kRearTyre);
 const FieldList kStabilityAidFields = Fields(kStabilityAid);
-
-Status FrontTyreColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kFrontTyreFields, line);
-}
-
-Status RearTyreColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kRearTyreFields, line);
-}
-
-Status StabilityAidColumns(const RowContext& context, std::string* line) {
-  return AppendFieldColumns(context, kStabilityAidFields, line);
-}
 
 }  // namespace kestrin

@@ -4,9 +4,6 @@
 #ifndef KESTRIN_FIELDS_CATEGORIES_TYRES_STABILITY_H
 #define KESTRIN_FIELDS_CATEGORIES_TYRES_STABILITY_H
 
-#include <string>
-
-#include "text/column_step.h"
 #include "fields/field.h"
 
 namespace kestrin {
@@ -14,11 +11,6 @@ namespace kestrin {
 extern const FieldList kFrontTyreFields;     // split 23
 extern const FieldList kRearTyreFields;      // split 24
 extern const FieldList kStabilityAidFields;  // splits 28, 29
-
-
-Status FrontTyreColumns(const RowContext& context, std::string* line);     // split 23
-Status RearTyreColumns(const RowContext& context, std::string* line);      // split 24
-Status StabilityAidColumns(const RowContext& context, std::string* line);  // splits 28, 29
 
 }  // namespace kestrin
 

@@ -237,6 +237,28 @@ TEST(ConstructRunTest, WritesEveryFileOfEverySplit) {
   EXPECT_TRUE(folder.split_data.empty());
 }
 
+// Progress comes after each split's files are written, in order, and stops
+// with the split that stops the run.
+TEST(ConstructRunTest, TellsItsProgressAfterEachSplit) {
+  for (const bool stops : {false, true}) {
+    SCOPED_TRACE(stops ? "split 19 missing" : "every split there");
+    ConstructFolder folder;
+    for (size_t i = 0; i < kSplitCount; ++i) folder.AddRow(kSplitTable[i].number, Bytes(12, 1));
+    if (stops) folder.missing.insert(19);
+    std::vector<Progress> told;
+    folder.progress = [&told](const Progress& p) { told.push_back(p); };
+    EXPECT_EQ(folder.Run().ok(), !stops);
+    size_t expected = kSplitCount;
+    if (stops) expected = static_cast<size_t>(FindSplit(19) - kSplitTable);
+    ASSERT_EQ(told.size(), expected);
+    for (size_t i = 0; i < told.size(); ++i) {
+      EXPECT_EQ(told[i].done, i + 1);
+      EXPECT_EQ(told[i].total, kSplitCount);
+      EXPECT_EQ(told[i].step, kSplitTable[i].text_file_name);
+    }
+  }
+}
+
 TEST(ConstructRunTest, SkippedSplitsAreNeverOpened) {
   ConstructFolder folder;
   // Folders under the skipped names fail to open as files if anyone tries.

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "support/construct_fixture.h"
+#include "support/row_fixture.h"
 
 namespace kestrin {
 namespace {
 
 std::string Leading(int split, uint64_t r, const std::vector<testing::Put>& fields) {
   const testing::Bytes row = testing::RowBytes(4, fields);
-  std::string line;
-  AppendLeadingColumns(*FindSplit(split), r, ByteReader(row.data(), row.size()), &line);
-  return line;
+  return testing::LineColumns(LeadingLineFields(*FindSplit(split)), row, 0, nullptr, r);
 }
 
 TEST(LeadingColumnsTest, RowNumberWordsAndValueColumn) {

@@ -16,7 +16,7 @@
 
 #include "fields/field.h"
 #include "text/field_text.h"
-#include "text/print_format.h"
+#include "fields/print_format.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 

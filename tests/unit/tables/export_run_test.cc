@@ -12,6 +12,7 @@
 #include <string>
 
 #include "construct/construct_run.h"
+#include "extract/container.h"
 #include "fields/split_table.h"
 #include "platform/convert.h"
 #include "support/fixtures.h"
@@ -37,9 +38,7 @@ class ExportRunTest : public ::testing::Test {
     for (size_t i = 0; i < kSplitCount; ++i) splits[kSplitTable[i].number] = {};
   }
 
-  std::string Source(int n) const {
-    return in + testing::PieceName(n);
-  }
+  std::string Source(int n) const { return in + PieceFileName(n); }
 
   RowLengthLookup Lengths() {
     return [this](int n, int32_t* length) {
@@ -66,6 +65,7 @@ class ExportRunTest : public ::testing::Test {
     job.row_lengths = Lengths();
     job.strings = &strings;
     job.threads = threads;
+    job.progress = progress;
     return RunExport(job, &data);
   }
 
@@ -98,7 +98,24 @@ class ExportRunTest : public ::testing::Test {
   LineList strings;
   ByteBuffer data;
   int threads = 2;  // as ExportJob::threads
+  ProgressCallback progress;
 };
+
+// Progress comes after each table file is written, named by it, and stops
+// with the split that stops the run.
+TEST_F(ExportRunTest, TellsItsProgressAfterEachTable) {
+  for (size_t i = 0; i < kSplitCount; ++i) splits[kSplitTable[i].number] = Bytes(12, 1);
+  missing.insert(23);
+  std::vector<Progress> told;
+  progress = [&told](const Progress& p) { told.push_back(p); };
+  EXPECT_FALSE(Export(TableFormat::kJson).ok());
+  ASSERT_EQ(told.size(), static_cast<size_t>(FindSplit(23) - kSplitTable));
+  for (size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(told[i].done, i + 1);
+    EXPECT_EQ(told[i].total, kSplitCount);
+    EXPECT_EQ(told[i].step, TableFileName(kSplitTable[i], TableFormat::kJson));
+  }
+}
 
 TEST_F(ExportRunTest, OneFilePerCategoryWithOneLinePerWholeRow) {
   // Split 1: 2 words per row, two whole rows, then a partial one and an odd

@@ -90,7 +90,7 @@ std::string ExportJson(int number, int row_length, const Bytes& split, const Lin
     for (size_t i = 0; i < fields.size(); ++i) {
       const std::string text = Latin1AsUtf8(ValueText(*fields[i], view));
       json += (i ? ", \"" : "\"") + std::string(fields[i]->name) + "\": ";
-      json += IsNumericValue(*fields[i]) ? text : "\"" + text + "\"";
+      json += ValueFormOf(*fields[i]) == ValueForm::kNumber ? text : "\"" + text + "\"";
     }
     json += r + 1 < rows ? "},\n" : "}\n";
   }

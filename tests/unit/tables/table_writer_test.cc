@@ -13,6 +13,7 @@
 #include "platform/line_list.h"
 #include "tables/csv_table_writer.h"
 #include "tables/json_table_writer.h"
+#include "text/cell_text.h"
 #include "support/temp_dir.h"
 
 namespace kestrin {
@@ -136,7 +137,7 @@ TEST_F(WriterTest, JsonDocumentReadsBackWithTypesAndValues) {
       const Field& field = *fields[i];
       EXPECT_EQ(it.key(), field.name) << "keys in field order";
       const std::string text = ValueText(field, view);
-      if (IsNumericValue(field)) {
+      if (ValueFormOf(field) == ValueForm::kNumber) {
         ASSERT_TRUE(it.value().is_number()) << field.name;
         EXPECT_DOUBLE_EQ(it.value().get<double>(), std::strtod(text.c_str(), nullptr)) << field.name;
       } else {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/categories/engine.h"
+#include "fields/field_kind.h"
 #include "text/column_format.h"
 #include "text/field_text.h"
 #include "fields/split_table.h"
@@ -84,10 +84,10 @@ std::string ExpectedValue(const Field& field, int64_t v, int base) {
     case Shown::kRowNumber:
       return Printf("%04llX", static_cast<long long>(v));
     case Shown::kHex:
-      std::snprintf(format, sizeof format, "%%0%dllX", HexDigits(field));
+      std::snprintf(format, sizeof format, "%%0%dllX", HexDigitsShown(field));
       return Printf(format, static_cast<long long>(v & 0xFFFFFFFFLL));
     case Shown::kScaled:
-      std::snprintf(format, sizeof format, "%%.%df", ScaledDecimals(field));
+      std::snprintf(format, sizeof format, "%%.%df", ShownDecimals(field));
       return Printf(format, (static_cast<double>(v) - field.bias) * field.scale);
     case Shown::kDisplacement:
       return std::string(Trim(Displacement(v)));

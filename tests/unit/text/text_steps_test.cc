@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "text/column_text.h"
-#include "text/field_columns.h"
+#include "text/row_text.h"
 #include "fields/leading_columns.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/line_list.h"
 #include "tables/csv_table_writer.h"
+#include "text/cell_text.h"
 #include "support/fixtures.h"
 
 namespace kestrin {
@@ -67,25 +72,21 @@ TEST(TextStepsTest, LinesOfEverySplitEqualTheColumnTexts) {
       for (size_t i = 1; i < small.size(); i += 2) small[i] = 0;  // words below 256: names from the list
       for (const std::vector<uint8_t>* data : std::vector<const std::vector<uint8_t>*>{&bytes, &small}) {
         const ByteReader reader(data->data(), data->size());
-        FieldColumns leading(LeadingLineFields(split));
-        FieldColumns columns(split.fields);
+        RowText leading(LeadingLineFields(split), TextMode::kLine);
+        RowText columns(split.fields, TextMode::kLine);
         for (size_t r = 0; r < c.rows; ++r) {
-          RowContext context;
-          context.strings = &names;
-          context.row = reader.From(r * row_bytes);
-          const uint64_t number = c.first_number + r;
+          RowView view;
+          view.strings = &names;
+          view.row = reader.From(r * row_bytes);
+          view.number = c.first_number + r;
 
           std::string expected;
-          AppendLeadingColumns(split, number, context.row, &expected);
-          ASSERT_TRUE(AppendFieldColumns(context, split.fields, &expected).ok());
+          for (const Field& field : LeadingLineFields(split)) AppendLineText(field, view, &expected);
+          for (const Field& field : split.fields) AppendLineText(field, view, &expected);
 
           std::string written;
           {
             BlockWriter out(&written);
-            RowView view;
-            view.row = context.row;
-            view.number = number;
-            view.strings = context.strings;
             leading.Write(view, &out);
             columns.Write(view, &out);
             ASSERT_TRUE(out.Finish());
@@ -113,15 +114,42 @@ std::string ExpectedCsvRow(const std::vector<const Field*>& fields, const RowVie
   return row + "\r\n";
 }
 
-TEST(TextStepsTest, CsvRowsOfEveryTableEqualTheValueTexts) {
+// A JSON row as the format says: every field's name and value, a number
+// where the value is one, else the value text as a JSON string.
+std::string ExpectedJsonRow(const std::vector<const Field*>& fields, const RowView& view) {
+  std::string row = "{";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ',';
+    AppendJsonString(fields[i]->name, &row);
+    row += ':';
+    const std::string value = ValueText(*fields[i], view);
+    if (ValueFormOf(*fields[i]) == ValueForm::kNumber) {
+      row += value;
+    } else {
+      AppendJsonString(value, &row);
+    }
+  }
+  row += '}';
+  EXPECT_TRUE(nlohmann::json::accept(row)) << row;
+  return row;
+}
+
+using RowWriter = std::function<void(const RowView& view, BlockWriter* out)>;
+using ExpectedRow = std::string (*)(const std::vector<const Field*>& fields, const RowView& view);
+
+// Every row of every row case of every table, written by the writer made
+// for the table's fields, against the expected text. Word indices of names
+// land in the list or past it.
+void ExpectEveryTableRow(uint32_t seed, const std::function<RowWriter(const std::vector<const Field*>&)>& make_writer,
+                         ExpectedRow expected) {
   const LineList names = Names();
   for (const RowCase& c : kRowCases) {
     for (size_t s = 0; s < kSplitCount; ++s) {
       const SplitInfo& split = kSplitTable[s];
       const std::vector<const Field*> fields = TableFields(split);
-      CsvTableWriter writer(fields);
+      const RowWriter write = make_writer(fields);
       const size_t row_bytes = 2 * c.row_words;
-      std::vector<uint8_t> data = RandomBytes(c.rows * row_bytes + c.tail, 991u + static_cast<uint32_t>(s));
+      std::vector<uint8_t> data = RandomBytes(c.rows * row_bytes + c.tail, seed + static_cast<uint32_t>(s));
       for (size_t i = 1; i < data.size(); i += 2) data[i] &= 0x01;  // some names found, some past the list
       const ByteReader reader(data.data(), data.size());
       for (size_t r = 0; r < c.rows; ++r) {
@@ -132,13 +160,34 @@ TEST(TextStepsTest, CsvRowsOfEveryTableEqualTheValueTexts) {
         std::string written;
         {
           BlockWriter out(&written);
-          writer.WriteRow(view, &out);
+          write(view, &out);
           ASSERT_TRUE(out.Finish());
         }
-        ASSERT_EQ(written, ExpectedCsvRow(fields, view)) << c.what << ", split " << split.number << ", row " << r;
+        ASSERT_EQ(written, expected(fields, view)) << c.what << ", split " << split.number << ", row " << r;
       }
     }
   }
+}
+
+TEST(TextStepsTest, CsvRowsOfEveryTableEqualTheValueTexts) {
+  ExpectEveryTableRow(
+      991u,
+      [](const std::vector<const Field*>& fields) -> RowWriter {
+        auto writer = std::make_shared<CsvTableWriter>(fields);
+        return [writer](const RowView& view, BlockWriter* out) { writer->WriteRow(view, out); };
+      },
+      ExpectedCsvRow);
+}
+
+// The rows are also documents a JSON reader takes (see ExpectedJsonRow).
+TEST(TextStepsTest, JsonRowsOfEveryTableEqualTheValueTexts) {
+  ExpectEveryTableRow(
+      313u,
+      [](const std::vector<const Field*>& fields) -> RowWriter {
+        auto row_text = std::make_shared<RowText>(fields, TextMode::kJson);
+        return [row_text](const RowView& view, BlockWriter* out) { row_text->Write(view, out); };
+      },
+      ExpectedJsonRow);
 }
 
 // Literals before and after the values, of sizes around the block they

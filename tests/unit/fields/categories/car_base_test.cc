@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/construct_fixture.h"
+#include "support/row_fixture.h"
 
 namespace kestrin {
 namespace {
@@ -29,12 +30,7 @@ TEST(CarBaseTest, ColumnsOfOneCar) {
   };
   for (const Case& c : cases) {
     const testing::Bytes row = testing::RowBytes(36, c.fields);
-    RowContext context;
-    context.row = ByteReader(row.data(), row.size());
-    context.strings = &strings;
-    std::string line;
-    ASSERT_TRUE(CarBaseColumns(context, &line).ok()) << c.what;
-    EXPECT_EQ(line, c.columns) << c.what;
+    EXPECT_EQ(testing::LineColumns(kCarBaseFields, row, 0, &strings), c.columns) << c.what;
   }
 }
 
@@ -45,12 +41,8 @@ TEST(CarBaseTest, NamesAreCutOnlyAtTheLookUpLimitAndAtAZeroByte) {
   strings.Add(std::string(5000, 'N'));
   strings.Add(std::string("Gamma\0Delta", 11));
   const testing::Bytes row = testing::RowBytes(36, {{60, 2, 0}, {62, 2, 1}});
-  RowContext context;
-  context.row = ByteReader(row.data(), row.size());
-  context.strings = &strings;
-  std::string line;
-  ASSERT_TRUE(CarBaseColumns(context, &line).ok());
-  EXPECT_EQ(line, "       0 tuner 00    " + std::string(4096, 'N') + " Gamma");
+  EXPECT_EQ(testing::LineColumns(kCarBaseFields, row, 0, &strings),
+            "       0 tuner 00    " + std::string(4096, 'N') + " Gamma");
 }
 
 }  // namespace

@@ -2,41 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cstdio>
 #include <string>
 
 #include "fields/categories/engine_tuning.h"
 #include "support/construct_fixture.h"
+#include "support/row_fixture.h"
 
 namespace kestrin {
 namespace {
 
-// hp from ps: the integer form equals the integer part of ps times 0.9861
-// taken with a 64-bit mantissa, for every ps. A product rounded to a plain
-// double would be one too high at every multiple of 10000. (The double
-// product is stored through a volatile: the x87 unit of 32-bit x86 would
-// otherwise keep it in extended precision, where it isn't too high.)
-TEST(EngineTest, HorsepowerMatchesTheExtendedProductForEveryPs) {
-  EXPECT_EQ(HorsepowerOf(0), 0);
-  EXPECT_EQ(HorsepowerOf(1), 0);
-  EXPECT_EQ(HorsepowerOf(280), 276);
-  EXPECT_EQ(HorsepowerOf(10000), 9860);
-  EXPECT_EQ(HorsepowerOf(65535), 64624);
-  int double_differs = 0;
-  for (int ps = 0; ps <= 0xFFFF; ++ps) {
-    const int hp = HorsepowerOf(static_cast<uint16_t>(ps));
-    if (LDBL_MANT_DIG >= 64) {
-      const long double product = static_cast<long double>(ps) * static_cast<long double>(0.9861);
-      ASSERT_EQ(hp, static_cast<int>(product)) << ps;
-    }
-    const volatile double rounded = ps * 0.9861;
-    if (static_cast<int>(rounded) != hp) {
-      ++double_differs;
-      EXPECT_EQ(ps % 10000, 0) << ps;
-    }
+// The fields of list from the one named first on, count of them.
+FieldList FieldsFrom(const FieldList& list, const char* first, size_t count) {
+  for (const Field& field : list) {
+    if (std::string(field.name) == first) return FieldList{&field, count};
   }
-  EXPECT_EQ(double_differs, 6);
+  ADD_FAILURE() << "no field " << first;
+  return FieldList{};
 }
 
 TEST(EngineTest, PowerColumn) {
@@ -48,9 +30,8 @@ TEST(EngineTest, PowerColumn) {
       {10000, " Pwr10000ps 9860hp"}, {65535, " Pwr65535ps 64624hp"},
   };
   for (const Case& c : cases) {
-    std::string line;
-    AppendEnginePower(c.ps, &line);
-    EXPECT_EQ(line, c.text) << c.ps;
+    EXPECT_EQ(testing::LineColumns(FieldsFrom(kEngineFields, "Pwr", 2), testing::RowBytes(28, {{46, 2, c.ps}})), c.text)
+        << c.ps;
   }
 }
 
@@ -63,9 +44,8 @@ TEST(EngineTest, SpeedColumn) {
       {65535, "/655350rpm,"},
   };
   for (const Case& c : cases) {
-    std::string line;
-    AppendEngineSpeed(c.tens, &line);
-    EXPECT_EQ(line, c.text) << c.tens;
+    EXPECT_EQ(testing::LineColumns(FieldsFrom(kEngineFields, "rpm", 1), testing::RowBytes(28, {{48, 2, c.tens}})), c.text)
+        << c.tens;
   }
 }
 
@@ -82,9 +62,11 @@ TEST(EngineTest, TextAfterTheTorque) {
       {"\xE9t\xE9 ", "/     \xE9t\xE9     "},  // codes above 127 are text
   };
   for (const Case& c : cases) {
-    std::string line;
-    AppendTextAfterTorque(c.text, &line);
-    EXPECT_EQ(line, c.shown) << c.text;
+    LineList strings;
+    strings.Add(c.text);
+    EXPECT_EQ(testing::LineColumns(FieldsFrom(kEngineFields, "text", 1), testing::RowBytes(28, {{52, 2, 0}}), 0, &strings),
+              c.shown)
+        << c.text;
   }
 }
 
@@ -97,9 +79,8 @@ TEST(EngineTest, DisplacementAlwaysTakesNinePlaces) {
       {8192, " 1x   0cc"},  {0x428E, " 2x 654cc"}, {0xFFFF, " 7x8191cc"},
   };
   for (const Case& c : cases) {
-    std::string line;
-    AppendEngineDisplacement(c.code, &line);
-    EXPECT_EQ(line, c.text) << c.code;
+    EXPECT_EQ(testing::LineColumns(FieldsFrom(kEngineFields, "displ", 1), testing::RowBytes(28, {{44, 2, c.code}})), c.text)
+        << c.code;
   }
 }
 
@@ -107,10 +88,7 @@ TEST(EngineTest, TorqueShowsTenthsExactlyForEveryWord) {
   for (int word = 0; word <= 0xFFFF; ++word) {
     const std::vector<testing::Put> fields = {{50, 2, word}};
     const testing::Bytes row = testing::RowBytes(28, fields);
-    RowContext context;
-    context.row = ByteReader(row.data(), row.size());
-    std::string line;
-    ASSERT_TRUE(EngineColumns(context, &line).ok());
+    const std::string line = testing::LineColumns(kEngineFields, row);
     char expected[32];
     std::snprintf(expected, sizeof expected, " Trq %2d.%dkgm/", word / 10, word % 10);
     ASSERT_NE(line.find(expected), std::string::npos) << word << ": " << line;
@@ -122,22 +100,14 @@ TEST(EngineTest, NameColumnsKeepLongAndBlankNamesWhole) {
   strings.Add("  L4  ");
   strings.Add("ABCDEFGHIJKL");
   const testing::Bytes row = testing::RowBytes(28, {{4, 2, 0}, {6, 2, 1}, {8, 2, 1}});
-  RowContext context;
-  context.row = ByteReader(row.data(), row.size());
-  context.strings = &strings;
-  std::string line;
-  ASSERT_TRUE(EngineColumns(context, &line).ok());
+  const std::string line = testing::LineColumns(kEngineFields, row, 0, &strings);
   EXPECT_EQ(line.substr(line.size() - 33), "   L4   ABCDEFGHIJKL ABCDEFGHIJKL");
 }
 
 TEST(EngineTuningTest, HexadecimalBytesShowTwoUpperCaseDigits) {
   const testing::Bytes row = testing::RowBytes(10, {{8, 1, 12}, {9, 1, 10}, {10, 1, 255}, {11, 1, 10}, {18, 1, 7}});
-  RowContext context;
-  context.row = ByteReader(row.data(), row.size());
-  std::string na;
-  std::string turbo;
-  ASSERT_TRUE(NaTuneColumns(context, &na).ok());
-  ASSERT_TRUE(TurbineKitColumns(context, &turbo).ok());
+  const std::string na = testing::LineColumns(kNaTuneFields, row);
+  const std::string turbo = testing::LineColumns(kTurbineKitFields, row);
   EXPECT_EQ(na, " stage 12  ofs9:10  ofs0A:255  ofs0B:0A");
   EXPECT_EQ(turbo, " stage 12  ofs9:0A  ofs18:  7%  ofs19:  0%");
 }

@@ -4,8 +4,8 @@
 // and the comparison are built from the same conversion without its padding.
 //
 //   "  wr:%5.1f%%"  prefix "  wr:", width 5, precision 1, 'f', suffix "%"
-#ifndef KESTRIN_TEXT_PRINT_FORMAT_H
-#define KESTRIN_TEXT_PRINT_FORMAT_H
+#ifndef KESTRIN_FIELDS_PRINT_FORMAT_H
+#define KESTRIN_FIELDS_PRINT_FORMAT_H
 
 #include <string>
 
@@ -28,4 +28,4 @@ bool ParsePrintFormat(const char* format, PrintFormat* out);
 
 }  // namespace kestrin
 
-#endif  // KESTRIN_TEXT_PRINT_FORMAT_H
+#endif  // KESTRIN_FIELDS_PRINT_FORMAT_H

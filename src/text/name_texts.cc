@@ -1,4 +1,4 @@
-#include "tables/name_texts.h"
+#include "text/name_texts.h"
 
 #include <algorithm>
 #include <new>

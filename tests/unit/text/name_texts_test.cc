@@ -12,7 +12,7 @@
 #include "fields/table_fields.h"
 #include "platform/block_writer.h"
 #include "platform/line_list.h"
-#include "tables/name_texts.h"
+#include "text/name_texts.h"
 #include "tables/table_writer.h"
 
 namespace kestrin {

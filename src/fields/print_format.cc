@@ -1,4 +1,4 @@
-#include "text/print_format.h"
+#include "fields/print_format.h"
 
 #include <cctype>
 

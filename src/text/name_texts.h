@@ -15,8 +15,8 @@
 // so a row's name is one line of memory, asked for ahead (Prefetch) and
 // copied whole. One slot more, after the lines, holds the text of an empty
 // name (an index past the end of the list).
-#ifndef KESTRIN_TABLES_NAME_TEXTS_H
-#define KESTRIN_TABLES_NAME_TEXTS_H
+#ifndef KESTRIN_TEXT_NAME_TEXTS_H
+#define KESTRIN_TEXT_NAME_TEXTS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@
 #include <unordered_map>
 
 #include "fields/field.h"
-#include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "text/next_names.h"
 #include "platform/block_writer.h"
 #include "platform/byte_buffer.h"
@@ -86,7 +86,7 @@ class NameTexts {
   const LineList* strings_;
   size_t slot_lines_ = 0;  // lines with a slot (the empty name's slot follows)
   size_t list_lines_ = 0;  // lines of the list
-  ByteBuffer slots_;  // 4 MiB for a full list: taken with large pages where there are
+  ByteBuffer slots_;  // 4 MiB for a full list
   std::unordered_map<size_t, std::string> long_texts_;  // by line (slot_lines_: the empty name)
 };
 
@@ -97,6 +97,7 @@ class RowNames {
   explicit RowNames(const NameTexts* texts) : texts_(texts) {}
 
   void Add(const Field* field) { next_.Add(field); }
+  bool empty() const { return next_.empty(); }
 
   // Before each row's names: takes the cells when they are of the row's
   // list, and asks for the next row's names.
@@ -120,4 +121,4 @@ class RowNames {
 
 }  // namespace kestrin
 
-#endif  // KESTRIN_TABLES_NAME_TEXTS_H
+#endif  // KESTRIN_TEXT_NAME_TEXTS_H

@@ -1,4 +1,4 @@
-#include "tables/latin1_text.h"
+#include "text/latin1_text.h"
 
 namespace kestrin {
 
@@ -12,6 +12,12 @@ void AppendLatin1AsUtf8(std::string_view text, std::string* out) {
       out->push_back(static_cast<char>(0x80 | (b & 0x3F)));
     }
   }
+}
+
+std::string Latin1AsUtf8(std::string_view text) {
+  std::string out;
+  AppendLatin1AsUtf8(text, &out);
+  return out;
 }
 
 }  // namespace kestrin
