@@ -40,7 +40,9 @@ runs_32bit() { "$loader" --version >/dev/null 2>&1; }
 # The version of the emulator that runs the loader, empty when it runs
 # natively or not at all (the emulator reads its options from QEMU_*
 # variables too: QEMU_VERSION prints its version).
-emulated_by() { QEMU_VERSION=1 "$loader" 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9][0-9.]*\).*/\1/p'; }
+# The loader run natively with no program prints its usage and fails: that
+# failure must not end this script (pipefail, set -e).
+emulated_by() { { QEMU_VERSION=1 "$loader" 2>/dev/null || true; } | sed -n 's/^qemu-i386 version \([0-9][0-9.]*\).*/\1/p'; }
 # new_enough VERSION: 8.1 or later.
 new_enough() { [ "$(printf '%s\n' 8.1 "$1" | sort -V | head -n1)" = 8.1 ]; }
 package_version() { dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null | sed 's/^[0-9]*://; s/[^0-9.].*//'; }

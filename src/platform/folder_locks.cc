@@ -57,7 +57,9 @@ Status FolderLocks::Take(const std::vector<FolderUse>& uses) {
     }
   }
   const size_t before = held_.size();
-  for (const auto& [key, use] : wanted) {  // std::map: in order of the full paths
+  for (const auto& entry : wanted) {  // std::map: in order of the full paths
+    const std::string& key = entry.first;
+    const FolderUse& use = entry.second;
     const bool have = std::any_of(held_.begin(), held_.end(), [&key](const Held& h) { return h.key == key; });
     if (have) continue;
     Held held{key, use.mode, nullptr};

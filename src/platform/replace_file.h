@@ -4,13 +4,13 @@
 // A FileTransaction replaces one file or several as one step:
 //
 //   FileTransaction t;
-//   Status s = t.Begin(path);              // creates path + ".kestrin-new"
+//   Status s = t.Begin(path);              // creates TemporaryName(path)
 //   if (s.ok()) s = t.Write(data, size);   // as often as needed
 //   if (s.ok()) s = t.End();               // flush, sync to disk, close
 //   ... or t.Stage(path, bytes) for Begin + Write + End at once ...
 //   if (s.ok()) s = t.Commit();            // the temporaries take their places
 //
-// 1. Staging. Begin(path) creates the temporary file path + ".kestrin-new"
+// 1. Staging. Begin(path) creates the temporary file TemporaryName(path)
 //    beside path. Whatever holds that name first (a stale file left by a run
 //    that was killed, or a link) is removed, so that the new contents never
 //    go through a link into some other file. Write() appends to it, End() flushes and closes it;
@@ -21,15 +21,19 @@
 //    file (and synced at Commit() should path appear meanwhile). path itself
 //    is not touched. One file is staged at a time; each path at most once
 //    per transaction.
-// 2. Commit() first checks that no path is a folder, then renames the
-//    temporaries over their paths, in the order they were begun. Before a file
-//    other than the last is replaced, its old contents get a second name, the
-//    backup path + ".kestrin-old" (".kestrin-old2", ... when that is taken), so
-//    that the replacement can be undone. When a rename fails, the files
+// 2. Commit() first checks that no path is a folder. When several files are
+//    replaced, every temporary is then put on the disk and the journal
+//    (kJournalName in the first file's folder) names them, so that a run
+//    stopped among the renames is finished by the next (FinishInterrupted).
+//    Then the temporaries are renamed over their paths, in the order they
+//    were begun. Before a file other than the last is replaced, its old
+//    contents get a second name, the backup BackupName(path), so that the
+//    replacement can be undone. When a rename fails, the files
 //    replaced before it are put back from their backups (one that did not
 //    exist before is removed), the remaining temporaries are removed, and the
-//    failure is reported. When every rename worked, the backups are removed
-//    (one that can't be is left; the commit still stands).
+//    failure is reported. When every rename worked, the backups and then the
+//    journal are removed (one that can't be is left; the commit still
+//    stands).
 // 3. Abort(), and the destructor of a transaction that was not committed,
 //    remove the temporaries. The paths are untouched.
 //

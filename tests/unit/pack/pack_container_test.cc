@@ -427,7 +427,7 @@ TEST_F(PackTest, TheTemplateItselfIsNeverReplaced) {
             "folder");
   fs::current_path(here);
   EXPECT_EQ(ReadFile(like), AsText(container));
-  EXPECT_FALSE(fs::exists(like + ".kestrin-new"));
+  EXPECT_FALSE(fs::exists(FileTransaction::TemporaryName(like)));
 }
 
 TEST_F(PackTest, AChangedPieceOverTheTableIsRefused) {

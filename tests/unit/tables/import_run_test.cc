@@ -390,7 +390,7 @@ TEST_F(ImportTest, AProblemInOneTableKeepsEverySplit) {
   ExpectRefused({{"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")},
                  {"_wr.csv", WithCell(weight_csv, 0, "state", "300")}},
                 {dir / "_wr.csv:2: state: '300' out of range (0 to 255)"});
-  EXPECT_EQ(Listing(splits).count("07.d.kestrin-new"), 0u);
+  EXPECT_FALSE(fs::exists(FileTransaction::TemporaryName(splits + "07.d")));
 }
 
 TEST_F(ImportTest, TheSameSplitTwiceIsRefused) {
@@ -566,8 +566,8 @@ TEST_F(ImportTest, TheListOfProblemsIsCapped) {
 // Two edited splits; any one step of writing them fails: both stay as they
 // were, and nothing is left beside them.
 TEST_F(ImportTest, AFailingWriteOrRenameLeavesEverySplit) {
-  const std::string new05 = splits + "05.d.kestrin-new";
-  const std::string new07 = splits + "07.d.kestrin-new";
+  const std::string new05 = FileTransaction::TemporaryName(splits + "05.d");
+  const std::string new07 = FileTransaction::TemporaryName(splits + "07.d");
   struct Case {
     const char* op;
     std::string path;
@@ -598,7 +598,7 @@ TEST_F(ImportTest, AFullDiskLeavesEverySplit) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The new file of split 7 is the full device.
   FullDiskOps ops;
-  ops.full = splits + "07.d.kestrin-new";
+  ops.full = FileTransaction::TemporaryName(splits + "07.d");
   const auto before = Listing(splits);
   const Status status = Import({{"_wr.csv", WithCell(weight_csv, 0, "state", "9")},
                                 {"_engine.csv", WithCell(engine_csv, 0, "Pwr", "150")}},
