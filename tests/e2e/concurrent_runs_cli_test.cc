@@ -2,21 +2,16 @@
 // script and a second window would start them: each run is done whole or
 // refused with the folder's busy message, and afterwards every file equals
 // one run's complete result, never a mix and never a lost file.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #ifndef KESTRIN_CLI
@@ -28,58 +23,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::FinishProgram;
 using testing::Listing;
+using testing::ProgramRun;
 using testing::ReadFile;
+using testing::StartProgramIn;
+using testing::StartedProgram;
 using testing::TempDir;
 using testing::WriteFile;
 
-// One started kestrin-cli, its output captured into files.
-struct Started {
-  pid_t pid = -1;
-  std::string capture;
-};
-
-Started Start(const std::string& cwd, const std::vector<std::string>& args) {
-  static int counter = 0;
-  Started run;
-  run.capture = (fs::temp_directory_path() /
-                 ("kestrin-concurrent-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
-                    .string();
-  run.pid = fork();
-  if (run.pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int err = open((run.capture + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(KESTRIN_CLI)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(KESTRIN_CLI, argv.data());
-    _exit(127);
-  }
-  return run;
-}
-
-// Waits for the run at most a minute; its exit code (-1 when it did not end
-// by itself) and its errors.
-std::pair<int, std::string> Finish(const Started& run) {
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (waitpid(run.pid, &status, WNOHANG) != run.pid) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(run.pid, SIGKILL);
-      waitpid(run.pid, &status, 0);
-      ADD_FAILURE() << "kestrin-cli did not end within a minute";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::string err = ReadFile(run.capture + ".err");
-  fs::remove(run.capture + ".err");
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+StartedProgram Start(const std::string& cwd, const std::vector<std::string>& args) {
+  return StartProgramIn(KESTRIN_CLI, cwd, args);
 }
 
 // Brake kits (split 1, rows of 5 words: word0, word1, the value in
@@ -113,11 +67,11 @@ class ConcurrentRunsTest : public ::testing::Test {
     return {"import", edit + "/_bkit.csv", edit + "/_wr.csv", "--splits", "splits", "--settings", "Kestrin.ini"};
   }
   // Each run is done (0) or refused because the folder is busy (1).
-  void ExpectDoneOrBusy(const std::pair<int, std::string>& outcome) {
-    if (outcome.first == 0) return;
-    EXPECT_EQ(outcome.first, 1) << outcome.second;
-    EXPECT_NE(outcome.second.find("splits/ - Folder Busy: another Kestrin run is using it"), std::string::npos)
-        << outcome.second;
+  void ExpectDoneOrBusy(const ProgramRun& outcome) {
+    if (outcome.code == 0) return;
+    EXPECT_EQ(outcome.code, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("splits/ - Folder Busy: another Kestrin run is using it"), std::string::npos)
+        << outcome.err;
   }
 
   TempDir dir;
@@ -128,7 +82,7 @@ TEST_F(ConcurrentRunsTest, TwoImportsIntoOneFolderEndWithOneRunsWholeResult) {
   std::map<std::string, std::map<std::string, std::string>> results;
   for (const std::string edit : {"a", "b"}) {
     ResetSplits();
-    ASSERT_EQ(Finish(Start(dir.path(), ImportArgs(edit))).first, 0);
+    ASSERT_EQ(FinishProgram(Start(dir.path(), ImportArgs(edit))).code, 0);
     results[edit] = Listing(dir / "splits");
   }
   ASSERT_NE(results["a"], results["b"]);
@@ -136,10 +90,10 @@ TEST_F(ConcurrentRunsTest, TwoImportsIntoOneFolderEndWithOneRunsWholeResult) {
   for (int pair = 0; pair < 300; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     ResetSplits();
-    const Started a = Start(dir.path(), ImportArgs("a"));
-    const Started b = Start(dir.path(), ImportArgs("b"));
-    ExpectDoneOrBusy(Finish(a));
-    ExpectDoneOrBusy(Finish(b));
+    const StartedProgram a = Start(dir.path(), ImportArgs("a"));
+    const StartedProgram b = Start(dir.path(), ImportArgs("b"));
+    ExpectDoneOrBusy(FinishProgram(a));
+    ExpectDoneOrBusy(FinishProgram(b));
     const auto after = Listing(dir / "splits");
     ASSERT_TRUE(after == results["a"] || after == results["b"]) << "01.d and 05.d from one run, nothing left beside";
     if (::testing::Test::HasFailure()) break;
@@ -154,14 +108,14 @@ TEST_F(ConcurrentRunsTest, ImportAndPackIntoOneFolderNeverMix) {
   const std::string sample = KESTRIN_SAMPLE_DIR;
   const std::string settings = sample + "Kestrin.ini";
   const std::string container = sample + "gtmode_data.dat";
-  ASSERT_EQ(Finish(Start(dir.path(), {"split", container, "--out", "pieces", "--settings", settings})).first, 0);
-  ASSERT_EQ(Finish(Start(dir.path(), {"strings", sample + "jpn_unistrdb.dat", "--out", ".", "--settings",
+  ASSERT_EQ(FinishProgram(Start(dir.path(), {"split", container, "--out", "pieces", "--settings", settings})).code, 0);
+  ASSERT_EQ(FinishProgram(Start(dir.path(), {"strings", sample + "jpn_unistrdb.dat", "--out", ".", "--settings",
                                       settings}))
-                .first,
+                .code,
             0);
-  ASSERT_EQ(Finish(Start(dir.path(), {"export", "pieces", "--strings", "jpn_unistrdb.dat.txt", "--out", "tables",
+  ASSERT_EQ(FinishProgram(Start(dir.path(), {"export", "pieces", "--strings", "jpn_unistrdb.dat.txt", "--out", "tables",
                                       "--settings", settings}))
-                .first,
+                .code,
             0);
   // One edit: the first brake kit's price.
   std::string brakes = ReadFile(dir / "tables/_bkit.csv");
@@ -179,26 +133,26 @@ TEST_F(ConcurrentRunsTest, ImportAndPackIntoOneFolderNeverMix) {
     fs::remove_all(dir / "pieces");
     fs::copy(dir / "pristine", dir / "pieces", fs::copy_options::recursive);
   };
-  ASSERT_EQ(Finish(Start(dir.path(), pack)).first, 0);
+  ASSERT_EQ(FinishProgram(Start(dir.path(), pack)).code, 0);
   const std::string packed_old = ReadFile(dir / "pieces/gtmode_data.dat");
-  ASSERT_EQ(Finish(Start(dir.path(), import)).first, 0);
+  ASSERT_EQ(FinishProgram(Start(dir.path(), import)).code, 0);
   const std::string imported = ReadFile(dir / "pieces/01.d");
-  ASSERT_EQ(Finish(Start(dir.path(), pack)).first, 0);
+  ASSERT_EQ(FinishProgram(Start(dir.path(), pack)).code, 0);
   const std::string packed_new = ReadFile(dir / "pieces/gtmode_data.dat");
   ASSERT_NE(packed_old, packed_new);
 
   for (int pair = 0; pair < 150; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     reset();
-    const Started a = Start(dir.path(), import);
-    const Started b = Start(dir.path(), pack);
-    const auto import_outcome = Finish(a);
-    const auto pack_outcome = Finish(b);
+    const StartedProgram a = Start(dir.path(), import);
+    const StartedProgram b = Start(dir.path(), pack);
+    const auto import_outcome = FinishProgram(a);
+    const auto pack_outcome = FinishProgram(b);
     ExpectDoneOrBusy(import_outcome);
     ExpectDoneOrBusy(pack_outcome);
     const std::string piece = ReadFile(dir / "pieces/01.d");
-    EXPECT_EQ(piece, import_outcome.first == 0 ? imported : ReadFile(dir / "pristine/01.d"));
-    if (pack_outcome.first == 0) {
+    EXPECT_EQ(piece, import_outcome.code == 0 ? imported : ReadFile(dir / "pristine/01.d"));
+    if (pack_outcome.code == 0) {
       const std::string packed = ReadFile(dir / "pieces/gtmode_data.dat");
       EXPECT_TRUE(packed == packed_old || packed == packed_new) << "packed from a whole set of pieces";
     }

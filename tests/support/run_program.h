@@ -50,22 +50,32 @@ inline RunLimits AddressSpaceLimit(rlim_t bytes) {
   return limits;
 }
 
-// Runs program with args in folder cwd under limits and waits for it at most
-// a minute.
-inline ProgramRun RunProgramIn(const std::string& program, const std::string& cwd,
-                               const std::vector<std::string>& args, const RunLimits& limits = RunLimits()) {
+// A program started by StartProgramIn: its process and where its output and
+// errors are captured.
+struct StartedProgram {
+  std::string program;
+  pid_t pid = -1;
+  std::string out_path;
+  std::string err_path;
+};
+
+// Starts program with args in folder cwd under limits, without standard
+// input; doesn't wait for it (several may run at once).
+inline StartedProgram StartProgramIn(const std::string& program, const std::string& cwd,
+                                     const std::vector<std::string>& args, const RunLimits& limits = RunLimits()) {
   namespace fs = std::filesystem;
   static int counter = 0;
   const fs::path capture =
       fs::temp_directory_path() / ("kestrin-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  const std::string out_path = capture.string() + ".out";
-  const std::string err_path = capture.string() + ".err";
-  ProgramRun run;
-  pid_t pid = fork();
-  if (pid == 0) {
+  StartedProgram started;
+  started.program = program;
+  started.out_path = capture.string() + ".out";
+  started.err_path = capture.string() + ".err";
+  started.pid = fork();
+  if (started.pid == 0) {
     int in = open("/dev/null", O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(started.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(started.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
@@ -86,26 +96,41 @@ inline ProgramRun RunProgramIn(const std::string& program, const std::string& cw
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  if (pid < 0) return run;
+  return started;
+}
+
+// Waits for a started program at most a minute (then ends it and fails the
+// test) and gives its exit code and what it wrote.
+inline ProgramRun FinishProgram(const StartedProgram& started) {
+  namespace fs = std::filesystem;
+  ProgramRun run;
+  if (started.pid < 0) return run;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (;;) {
-    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (waitpid(started.pid, &status, WNOHANG) == started.pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << program << " did not end within a minute";
+      kill(started.pid, SIGKILL);
+      waitpid(started.pid, &status, 0);
+      ADD_FAILURE() << started.program << " did not end within a minute";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  run.out = ReadFile(out_path);
-  run.err = ReadFile(err_path);
+  run.out = ReadFile(started.out_path);
+  run.err = ReadFile(started.err_path);
   std::error_code ec;
-  fs::remove(out_path, ec);
-  fs::remove(err_path, ec);
+  fs::remove(started.out_path, ec);
+  fs::remove(started.err_path, ec);
   return run;
+}
+
+// Runs program with args in folder cwd under limits and waits for it at most
+// a minute.
+inline ProgramRun RunProgramIn(const std::string& program, const std::string& cwd,
+                               const std::vector<std::string>& args, const RunLimits& limits = RunLimits()) {
+  return FinishProgram(StartProgramIn(program, cwd, args, limits));
 }
 
 }  // namespace kestrin::testing
