@@ -1,12 +1,13 @@
 #include "platform/replace_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <set>
 #include <system_error>
 #include <utility>
 
+#include "platform/byte_buffer.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/run_token.h"
 #include "platform/system_files.h"
@@ -325,15 +326,12 @@ Status FinishInterrupted(const std::string& folder, FileOps* ops, std::string* n
   std::string text;
   {
     std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(fs::u8path(journal), ec))) {
-      std::FILE* file = std::fopen(journal.c_str(), "rb");
-      if (file != nullptr) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (size_t{1} << 20)) {
-          text.append(buffer, n);
-        }
-        std::fclose(file);
+    // A journal is a few lines; anything far larger isn't one of ours.
+    const fs::path path = fs::u8path(journal);
+    if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) <= (size_t{1} << 20) && !ec) {
+      ByteBuffer bytes;
+      if (ReadWholeFile(journal, &bytes) == ReadResult::kOk) {
+        text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       }
     }
   }
