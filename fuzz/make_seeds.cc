@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/field_text.h"
+#include "fields/field_kind.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/byte_buffer.h"
@@ -125,7 +126,7 @@ Bytes TableSeed(bool json) {
       const std::string value = kestrin::ValueText(*fields[f], view);
       if (json) {
         text += (f ? ", \"" : "\"") + std::string(fields[f]->name) + "\": ";
-        text += kestrin::IsNumericValue(*fields[f]) ? value : "\"" + value + "\"";
+        text += kestrin::ValueFormOf(*fields[f]) == kestrin::ValueForm::kNumber ? value : "\"" + value + "\"";
       } else {
         text += (f ? "," : "") + value;
       }
