@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "settings/result_name_base.h"
 #include "tables/export_run.h"
+#include "tables/workbook_export.h"
 
 namespace kestrin::cli {
 
@@ -168,7 +169,17 @@ Command AddAllCommand(CLI::App* program) {
               job.strings = &strings;
               Status status = RunExport(job, &data);
               if (status.ok()) {
-                steps.Wrote("tables", "the category tables as CSV files _NAME.csv into " + base + "tables");
+                WorkbookExportJob book;
+                book.splits_folder = split_folder;
+                book.path = folder + settings.result_name_base + ".xlsx";
+                book.row_lengths = settings.RowLengths();
+                book.strings = &strings;
+                book.version = KESTRIN_VERSION;
+                status = RunWorkbookExport(book);
+              }
+              if (status.ok()) {
+                steps.Wrote("tables", "the category tables as CSV files _NAME.csv and as the workbook " +
+                                          settings.result_name_base + ".xlsx into " + base + "tables");
               } else {
                 steps.Failed("tables", status.message());
               }

@@ -261,4 +261,49 @@ std::string ValueInWords(const Field& field) {
   return "";
 }
 
+int CellDecimals(const Field& field) { return field.shown == Shown::kScaled ? ShownDecimals(field) : 0; }
+
+std::string ScaleStepText(const Field& field) {
+  const FieldScale s = ScaleOf(field);
+  return UnitsText(s.step, s.places);
+}
+
+std::string FieldDescription(const Field& field) {
+  std::string text = field.name;
+  if (field.width == Width::kNone) {
+    text += ": the row's number in its split (not stored in the row).";
+  } else {
+    const char* what = field.width == Width::kByte   ? "an unsigned byte"
+                       : field.width == Width::kWord ? "an unsigned 16-bit word"
+                                                     : "a signed 32-bit number";
+    text += ": " + std::string(what) + " at byte " + std::to_string(field.offset) + " of the row";
+    if (field.width != Width::kByte) text += " (little-endian)";
+    text += ".";
+  }
+  std::string shown = ValueInWords(field);
+  for (size_t at = shown.find('`'); at != std::string::npos; at = shown.find('`')) shown.erase(at, 1);
+  text += " Shown as: " + shown + ".";
+  if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
+    const ValueRange r = StoredRange(field);
+    text += " Range " + ShownUnitsText(field, r.low) + " to " + ShownUnitsText(field, r.high);
+    if (CellDecimals(field) > 0 || ScaleOf(field).step != 1) text += ", in steps of " + ScaleStepText(field);
+    text += ".";
+  } else if (field.shown == Shown::kHex) {
+    text += " A code of up to " + std::to_string(HexDigitsHeld(field)) + " hexadecimal digits, kept as text.";
+  }
+  if (!IsDerived(field)) {
+    text += " Stored: an edit here is written into the split by import.";
+  } else if (field.shown == Shown::kRowNumber) {
+    text += " Says which row of the split this is: keep the rows in their order and don't edit it.";
+  } else {
+    text += " Derived";
+    if (field.source != nullptr) text += " from " + std::string(field.source);
+    text += ": import never writes it, it only checks that it shows the old value or the one the row's new "
+            "values give";
+    if (field.source != nullptr) text += "; edit " + std::string(field.source) + " instead";
+    text += ".";
+  }
+  return text;
+}
+
 }  // namespace kestrin

@@ -13,7 +13,9 @@
 //   relations     IsDerived, SourceOf
 //   value text    ValueFormOf (a number, hexadecimal digits or free text)
 //   fixed texts   the racing mark, the displacement, the text after the torque
-//   in words      ValueInWords (the field reference's description)
+//   in words      ValueInWords (the field reference's description),
+//                 FieldDescription (a workbook's header note)
+//   spreadsheet   CellTypeOf, CellDecimals, ScaleStepText
 //
 // A new kind adds its enumerator in field.h and its answers here (the row
 // of kKinds in field_kind.cc and the switches that ask for it); the text
@@ -183,6 +185,27 @@ char* WriteTextAfterTorque(std::string_view trimmed, char* p);
 
 // How the field's value is shown, in words (the field reference's column).
 std::string ValueInWords(const Field& field);
+
+// How a spreadsheet cell holds the field's value: a number cell for the
+// number fields, a text cell for codes, names and texts.
+enum class CellType : uint8_t { kNumber, kText };
+inline CellType CellTypeOf(const Field& field) {
+  return ValueFormOf(field) == ValueForm::kNumber ? CellType::kNumber : CellType::kText;
+}
+
+// Decimals a number cell shows: those of the value text (a scaled field's
+// ShownDecimals), 0 for the whole-number fields.
+int CellDecimals(const Field& field);
+
+// The step between two neighbouring shown values as exact decimal text
+// ("0.05", "1", "10" for a factor of 10).
+std::string ScaleStepText(const Field& field);
+
+// The field described for a person editing it (a workbook's header note):
+// where its bytes lie, how its value is shown, its range in shown units,
+// and for a derived field what it is computed from and what becomes of an
+// edit of it. Plain text, no markup.
+std::string FieldDescription(const Field& field);
 
 }  // namespace kestrin
 
