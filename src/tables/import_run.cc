@@ -1,6 +1,8 @@
 #include "tables/import_run.h"
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <new>
 #include <string_view>
 
@@ -15,6 +17,9 @@
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
 #include "tables/table_import.h"
+#include "tables/workbook_cells.h"
+#include "tables/workbook_export.h"
+#include "tables/workbook_reader.h"
 
 namespace kestrin {
 
@@ -34,6 +39,23 @@ const SplitInfo* SplitOfCsvName(std::string_view name) {
   }
   return nullptr;
 }
+
+// The split whose table has this name ("susp" is split 19).
+const SplitInfo* SplitOfTableName(std::string_view name) {
+  for (size_t i = 0; i < kSplitCount; ++i) {
+    if (EqualsIgnoreCase(name, TableName(kSplitTable[i]))) return &kSplitTable[i];
+  }
+  return nullptr;
+}
+
+// A row length the table file says it was exported with.
+struct RecordedLength {
+  bool given = false;
+  int64_t value = 0;
+  TableProblem where;  // line or place, and field, of the record
+};
+
+using Feed = std::function<void(TableImport*, std::vector<TableProblem>*)>;
 
 class Run {
  public:
@@ -74,13 +96,17 @@ class Run {
   void ImportTable(const std::string& path, std::vector<int>* splits_seen, std::vector<std::string>* seen_from,
                    FileTransaction* transaction) {
     const std::string name = ExtractFileName(path);
+    if (EndsWithIgnoreCase(name, ".xlsx")) {
+      ImportWorkbook(path, splits_seen, seen_from, transaction);
+      return;
+    }
     const bool json = EndsWithIgnoreCase(name, ".json");
     const SplitInfo* split = nullptr;
     if (!json) {
       split = SplitOfCsvName(name);
       if (split == nullptr) {
         Add(path + ": can't tell the table from the file name: give the name the export gave it (_susp.csv, "
-                   "__base.csv, ...), or a .json file");
+                   "__base.csv, ...), a .json file or an .xlsx workbook");
         return;
       }
     }
@@ -122,47 +148,69 @@ class Run {
       }
     }
 
+    RecordedLength recorded;
+    if (json && table.row_length.given) {
+      recorded.given = true;
+      recorded.value = table.row_length.value;
+      recorded.where = ProblemWithoutValue(table.row_length.line, "row_length", "");
+    }
+    const Feed feed = [&](TableImport* import, std::vector<TableProblem>* found) {
+      if (json) {
+        FeedJson(table, import, found);
+      } else {
+        FeedCsv(text, import, found);
+      }
+    };
+    ImportSplit(path, path, *split, recorded, feed, &problems, splits_seen, seen_from, transaction);
+  }
+
+  // Checks one table (of a file, or a workbook's sheet) against its split
+  // and stages the split's new bytes. label: how messages name the table.
+  void ImportSplit(const std::string& path, const std::string& label, const SplitInfo& split_info,
+                   const RecordedLength& recorded, const Feed& feed, std::vector<TableProblem>* found,
+                   std::vector<int>* splits_seen, std::vector<std::string>* seen_from, FileTransaction* transaction) {
+    const SplitInfo* split = &split_info;
+    std::vector<TableProblem>& problems = *found;
+    Status status;
     const std::string split_name = PieceFileName(split->number);
     for (size_t i = 0; i < splits_seen->size(); ++i) {
       if ((*splits_seen)[i] == split->number) {
-        Add(path + ": split " + split_name + " is imported from " + (*seen_from)[i] + " already");
+        Add(label + ": split " + split_name + " is imported from " + (*seen_from)[i] + " already");
         return;
       }
     }
     splits_seen->push_back(split->number);
-    seen_from->push_back(path);
+    seen_from->push_back(label);
 
     int32_t row_length = 0;
     status = job_.row_lengths(split->number, &row_length);
     if (!status.ok()) {
-      Add(path + ": " + status.message());
+      Add(label + ": " + status.message());
       return;
     }
-    if (json && table.row_length.given && table.row_length.value != row_length) {
-      problems.push_back(Problem(table.row_length.line, "row_length", std::to_string(table.row_length.value),
-                                 "differs from the settings' row length of split " + std::to_string(split->number) +
-                                     " (" + std::to_string(row_length) +
-                                     " words): import with the settings the table was exported with"));
+    if (recorded.given && recorded.value != row_length) {
+      TableProblem p = recorded.where;
+      p.has_value = true;
+      p.value = std::to_string(recorded.value);
+      p.why = "differs from the settings' row length of split " + std::to_string(split->number) + " (" +
+              std::to_string(row_length) + " words): import with the settings the table was exported with";
+      problems.push_back(p);
     }
 
     const std::string split_path = job_.splits_folder + split_name;
     ByteBuffer old_split;
     status = LoadWholeFile(split_path, &old_split);
     if (!status.ok()) {
-      Add(path + ": " + status.message());
+      Add(label + ": " + status.message());
       return;
     }
 
     TableImport import(*split, row_length, old_split.reader(), job_.strings, &problems);
-    if (json) {
-      FeedJson(table, &import, &problems);
-    } else {
-      FeedCsv(text, &import, &problems);
-    }
+    feed(&import, &problems);
     // Rows shorter than the category's are the likely cause of what follows.
     if (!problems.empty()) {
       const std::string misfit = RowLengthMisfit(*split, old_split.reader().size(), row_length);
-      if (!misfit.empty() && row_length < LayoutRowLength(*split)) Add(path + ": " + misfit);
+      if (!misfit.empty() && row_length < LayoutRowLength(*split)) Add(label + ": " + misfit);
     }
     AddAll(path, problems);
     if (problem_count_ > 0) return;
@@ -174,12 +222,222 @@ class Run {
       Add(status.message());
       return;
     }
-    notes_.push_back(path + ": " + std::to_string(import.rows()) + " rows into " + split_path + ", " +
+    notes_.push_back(label + ": " + std::to_string(import.rows()) + " rows into " + split_path + ", " +
                      std::to_string(import.changed()) + (import.changed() == 1 ? " value" : " values") +
                      " changed");
     if (import.names_unchecked()) {
-      notes_.push_back(path + ": names not checked: give --strings LIST to check them against the string list");
+      notes_.push_back(label + ": names not checked: give --strings LIST to check them against the string list");
     }
+  }
+
+
+  // A workbook: every sheet named after a table is imported into its split;
+  // the sheet "kestrin" says which row lengths the workbook was exported
+  // with.
+  void ImportWorkbook(const std::string& path, std::vector<int>* splits_seen, std::vector<std::string>* seen_from,
+                      FileTransaction* transaction) {
+    WorkbookReader reader;
+    Status status = reader.Open(path);
+    if (!status.ok()) {
+      Add(status.message());
+      return;
+    }
+    const std::vector<std::string>& sheets = reader.sheets();
+
+    // What the export recorded: table, split, row length, by table name.
+    struct Recorded {
+      int64_t split = 0;
+      int64_t row_length = 0;
+      uint32_t row = 0;
+    };
+    std::map<std::string, Recorded> recorded;
+    bool has_info = false;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (!EqualsIgnoreCase(sheets[i], kWorkbookInfoSheet)) continue;
+      has_info = true;
+      uint32_t expected = 2;
+      status = reader.ReadSheet(i, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+        if (row == 1) return true;
+        if (row != expected) return false;  // the records end at the first empty row
+        ++expected;
+        Recorded r;
+        r.row = row;
+        std::string table;
+        for (const WorkbookCell& cell : cells) {
+          double v = 0;
+          const bool number = cell.type == WorkbookCell::Type::kNumber &&
+                              SpreadsheetNumberOfCode(cell.text, &v);  // whole digits only
+          if (cell.column == 0) table = cell.text;
+          if (cell.column == 1 && number) r.split = static_cast<int64_t>(v);
+          if (cell.column == 2 && number) r.row_length = static_cast<int64_t>(v);
+        }
+        if (!table.empty()) recorded[table] = r;
+        return true;
+      });
+      if (!status.ok()) {
+        Add(status.message());
+        return;
+      }
+    }
+
+    std::vector<std::string> found;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (EqualsIgnoreCase(sheets[i], kWorkbookInfoSheet)) continue;
+      const SplitInfo* split = SplitOfTableName(sheets[i]);
+      if (split == nullptr) {
+        notes_.push_back(path + ": sheet " + sheets[i] + " is no table: passed over");
+        continue;
+      }
+      found.push_back(TableName(*split));
+      std::vector<TableProblem> problems;
+      RecordedLength length;
+      const auto r = recorded.find(TableName(*split));
+      if (r != recorded.end()) {
+        if (r->second.split != split->number) {
+          TableProblem p = Problem(0, "split", std::to_string(r->second.split),
+                                   "is not the split of table " + TableName(*split) + " (" +
+                                       std::to_string(split->number) + ")");
+          p.place = std::string(kWorkbookInfoSheet) + "!B" + std::to_string(r->second.row);
+          problems.push_back(p);
+        }
+        length.given = true;
+        length.value = r->second.row_length;
+        length.where = ProblemWithoutValue(0, "row_length", "");
+        length.where.place = std::string(kWorkbookInfoSheet) + "!C" + std::to_string(r->second.row);
+      }
+      Status read_status;
+      const std::string sheet = sheets[i];
+      const Feed feed = [&](TableImport* import, std::vector<TableProblem>* into) {
+        read_status = FeedSheet(path, &reader, i, sheet, *split, import, into);
+      };
+      ImportSplit(path, path + ":" + sheet, *split, length, feed, &problems, splits_seen, seen_from, transaction);
+      if (!read_status.ok()) {
+        Add(read_status.message());
+        return;
+      }
+    }
+    for (const auto& r : recorded) {
+      bool there = false;
+      for (const std::string& table : found) there = there || EqualsIgnoreCase(table, r.first);
+      if (!there && SplitOfTableName(r.first) != nullptr) {
+        notes_.push_back(path + ": no sheet " + r.first + " (renamed or deleted?): split " +
+                         PieceFileName(SplitOfTableName(r.first)->number) + " is left as it is");
+      }
+    }
+    if (!has_info) {
+      notes_.push_back(path + ": no sheet " + std::string(kWorkbookInfoSheet) +
+                       ": the row lengths the workbook was exported with were not checked");
+    }
+  }
+
+  // Hands a sheet's rows to import: the first row with values is the
+  // header. Problems name their cell as SHEET!CELL.
+  Status FeedSheet(const std::string& path, WorkbookReader* reader, size_t index, const std::string& sheet,
+                   const SplitInfo& split, TableImport* import, std::vector<TableProblem>* problems) {
+    const size_t first_problem = problems->size();
+    const std::vector<const Field*> fields = TableFields(split);
+    std::vector<std::string> names;
+    std::vector<const Field*> column_fields;
+    std::vector<uint64_t> codes_from_numbers;
+    std::vector<std::string> texts;
+    std::vector<std::string_view> views;
+    std::vector<uint8_t> present;
+    bool header = true, header_ok = false;
+    uint32_t last_row = 0, header_row = 0;
+    auto cell_problem = [&](uint32_t row, uint32_t column, const std::string& field, const std::string& value,
+                            const std::string& why) {
+      TableProblem p = Problem(row, field, value, why);
+      p.place = sheet + "!" + ColumnName(column) + std::to_string(row);
+      problems->push_back(p);
+    };
+    Status status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+      if (header) {
+        header = false;
+        header_row = last_row = row;
+        for (const WorkbookCell& cell : cells) {
+          if (cell.column >= names.size()) names.resize(cell.column + 1);
+          names[cell.column] = cell.text;
+        }
+        column_fields.assign(names.size(), nullptr);
+        codes_from_numbers.assign(names.size(), 0);
+        for (size_t c = 0; c < names.size(); ++c) {
+          for (const Field* field : fields) {
+            if (names[c] == field->name) column_fields[c] = field;
+          }
+        }
+        std::vector<std::string_view> header_views(names.begin(), names.end());
+        header_ok = import->Columns(header_views, row);
+        return header_ok;
+      }
+      // Rows left empty between two rows with values.
+      for (uint32_t empty = last_row + 1; empty < row; ++empty) {
+        TableProblem p = ProblemWithoutValue(empty, "", "an empty row: delete it, or give it its values again");
+        problems->push_back(p);
+        import->Skip(empty);
+      }
+      last_row = row;
+      const uint64_t r = import->next_row();
+      texts.assign(names.size(), std::string());
+      present.assign(names.size(), 0);
+      for (const WorkbookCell& cell : cells) {
+        if (cell.column >= names.size()) {
+          cell_problem(row, cell.column, "", cell.text, "a value beyond the header's columns");
+          continue;
+        }
+        const Field* field = column_fields[cell.column];
+        present[cell.column] = 1;
+        if (field == nullptr) {
+          texts[cell.column] = cell.text;
+          continue;
+        }
+        const std::string current = import->OldValueText(*field, r);
+        CellReading reading = ReadCell(*field, cell, current);
+        if (!reading.ok) {
+          cell_problem(row, cell.column, field->name, reading.text, reading.why);
+          texts[cell.column] = current;  // the row is refused already: no second problem for the cell
+          continue;
+        }
+        if (reading.code_from_number) ++codes_from_numbers[cell.column];
+        texts[cell.column] = std::move(reading.text);
+      }
+      // A stored field's empty cell is its value: "empty".
+      for (size_t c = 0; c < names.size(); ++c) {
+        if (column_fields[c] != nullptr && !IsDerived(*column_fields[c])) present[c] = 1;
+      }
+      views.assign(texts.begin(), texts.end());
+      import->Row(row, views, &present);
+      return true;
+    });
+    if (!status.ok()) return status;
+    if (header) {
+      problems->push_back(ProblemWithoutValue(1, "", "empty: no header row"));
+    } else if (header_ok) {
+      import->End(last_row);
+    }
+    (void)header_row;
+    // Each problem names its cell, or its row.
+    for (size_t i = first_problem; i < problems->size(); ++i) {
+      TableProblem& p = (*problems)[i];
+      if (!p.place.empty()) continue;
+      size_t column = names.size();
+      for (size_t c = 0; c < names.size() && !p.field.empty(); ++c) {
+        if (names[c] == p.field) {
+          column = c;
+          break;
+        }
+      }
+      p.place = sheet + "!" +
+                (column < names.size() ? ColumnName(static_cast<uint32_t>(column)) + std::to_string(p.line)
+                                       : std::to_string(p.line) + ":" + std::to_string(p.line));
+    }
+    for (size_t c = 0; c < codes_from_numbers.size(); ++c) {
+      if (codes_from_numbers[c] == 0) continue;
+      notes_.push_back(path + ":" + sheet + "!" + ColumnName(static_cast<uint32_t>(c)) + ": " +
+                       std::to_string(codes_from_numbers[c]) +
+                       (codes_from_numbers[c] == 1 ? " code" : " codes") +
+                       " that a spreadsheet had turned into numbers taken as the codes they were (" + names[c] + ")");
+    }
+    return Status::Ok();
   }
 
   static void FeedCsv(std::string_view text, TableImport* import, std::vector<TableProblem>* problems) {

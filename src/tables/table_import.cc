@@ -293,6 +293,16 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
   }
 }
 
+std::string TableImport::OldValueText(const Field& field, uint64_t r) const {
+  if (r >= rows_) return std::string();
+  const size_t start = static_cast<size_t>(r * row_bytes_);
+  RowView view;
+  view.row = ByteReader(old_.data() + start, old_.size() - start);
+  view.number = r;
+  view.strings = strings_;
+  return ValueText(field, view);
+}
+
 void TableImport::Skip(uint64_t line) {
   if (seen_++ == rows_) first_extra_line_ = line;
 }

@@ -55,6 +55,12 @@ class TableImport {
   // After the last row; line is the file's last line.
   void End(uint64_t line);
 
+  // The index of the row the next Row() or Skip() stands for.
+  uint64_t next_row() const { return seen_; }
+  // The value text field shows in row r of the split as it is now (empty
+  // past its rows): what a cell of that row held when it was exported.
+  std::string OldValueText(const Field& field, uint64_t r) const;
+
   // The split's new bytes.
   ByteReader data() const { return data_.empty() ? old_ : ByteReader(data_.data(), data_.size()); }
   uint64_t rows() const { return rows_; }
