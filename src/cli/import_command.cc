@@ -21,10 +21,10 @@ Command AddImportCommand(CLI::App* program) {
   CLI::App* app = program->add_subcommand(
       "import",
       "Put edited tables back into the splits they were exported from: each TABLE (a CSV file named as the "
-      "export named it, such as _susp.csv, or a JSON file) is checked whole, then written into its split NN.d in "
-      "DIR. Any problem is listed and no split is changed");
+      "export named it, such as _susp.csv, a JSON file, or a workbook .xlsx with a sheet per table) is checked "
+      "whole, then written into its split NN.d in DIR. Any problem is listed and no split is changed");
   SetUsage(app, "kestrin-cli import TABLE... --splits DIR [--strings LIST] [--settings FILE] [--quiet]");
-  app->add_option("TABLE", options->tables, "Table files written by export and edited")->required();
+  app->add_option("TABLE", options->tables, "Table files or workbooks written by export and edited")->required();
   app->add_option("--splits", options->splits, "The folder of the splits NN.d the tables were exported from")
       ->type_name("DIR")
       ->required();
@@ -52,6 +52,8 @@ Command AddImportCommand(CLI::App* program) {
             job.strings = options->strings_list.empty() ? nullptr : &lines;
             WarnRowLengthMisfits(job.splits_folder, job.row_lengths);
             std::vector<std::string> report;
+            size_t count = 0;
+            job.imported_tables = &count;
             Status status = RunImport(job, &report);
             if (!status.ok()) {
               // What the run did before it failed (a stopped run's leftovers cleared).
@@ -61,7 +63,6 @@ Command AddImportCommand(CLI::App* program) {
             if (!options->quiet) {
               for (const std::string& line : report) std::printf("%s\n", line.c_str());
             }
-            const size_t count = options->tables.size();
             Summary(options->quiet, "import: wrote " + std::to_string(count) + (count == 1 ? " table" : " tables") +
                                         " into the splits in " + OutFolderShown(options->splits));
             return kExitDone;

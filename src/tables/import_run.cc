@@ -81,6 +81,7 @@ class Run {
     Status status = transaction.Commit();
     if (!status.ok()) return status;
     for (const std::string& note : notes_) report_->push_back(note);
+    if (job_.imported_tables != nullptr) *job_.imported_tables = splits_seen.size();
     return Status::Ok();
   }
 

@@ -1,5 +1,6 @@
-// The import: edited table files (CSV or JSON, as the export writes them)
-// put back into the category splits NN.d they were exported from.
+// The import: edited table files (CSV, JSON or an .xlsx workbook, as the
+// export writes them) put back into the category splits NN.d they were
+// exported from.
 //
 // For every row the value of every stored field is written at the field's
 // place in that row of the split; bytes no field covers stay as they are.
@@ -36,6 +37,9 @@ struct ImportJob {
   const LineList* strings = nullptr;
   FileOps* file_ops = nullptr;  // nullptr: the real system calls
   size_t max_problems = 100;
+  // When not null, takes the number of tables imported (a workbook counts
+  // each of its table sheets).
+  size_t* imported_tables = nullptr;
   // Told after each table is read and checked.
   ProgressCallback progress;
 };
