@@ -16,6 +16,7 @@
 #include "fields/table_fields.h"
 #include "platform/folder_locks.h"
 #include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/system_files.h"
@@ -238,6 +239,14 @@ class Writer {
 
 Status Export(const WorkbookExportJob& job) {
   const std::string temporary = FileTransaction::TemporaryName(job.path);
+  // The library only finds out at the end whether the file can be made:
+  // the temporary is made first, so that a folder that takes no file fails
+  // before any work.
+  {
+    OutputFile probe;
+    if (!probe.Create(temporary)) return Status::Message(job.path + kFileCreationError);
+    probe.Close();
+  }
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = ExtractFilePath(job.path);

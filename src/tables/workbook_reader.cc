@@ -145,6 +145,13 @@ std::string Unescaped(std::string text) {
   return out;
 }
 
+// "2 GiB", "256 MiB", "1000 bytes".
+std::string Size(uint64_t bytes) {
+  if (bytes >= (uint64_t{1} << 30) && bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (uint64_t{1} << 20) && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // A1-style reference: column and row, both from 0. False when it isn't one
 // or lies beyond the grid.
 bool ParseCellReference(std::string_view ref, uint32_t* column, uint32_t* row) {
@@ -285,6 +292,7 @@ std::string ColumnName(uint32_t column) {
 }
 
 struct WorkbookReader::State {
+  WorkbookLimits limits;
   std::string path;
   InputFile file;
   ArchiveStream stream;
@@ -359,12 +367,12 @@ struct WorkbookReader::State {
       }
       part_read += static_cast<uint64_t>(n);
       total_read += static_cast<uint64_t>(n);
-      if (part_read > kMaxPartBytes) {
-        status = Damaged("its part " + part + " inflates to more than " + std::to_string(kMaxPartBytes >> 30) + " GiB");
+      if (part_read > limits.part_bytes) {
+        status = Damaged("its part " + part + " inflates to more than " + Size(limits.part_bytes));
         break;
       }
-      if (total_read > kMaxTotalBytes) {
-        status = Damaged("its parts inflate to more than " + std::to_string(kMaxTotalBytes >> 30) + " GiB");
+      if (total_read > limits.total_bytes) {
+        status = Damaged("its parts inflate to more than " + Size(limits.total_bytes));
         break;
       }
       const bool last = n == 0;
@@ -434,7 +442,7 @@ class WorkbookHandler : public XmlHandler {
 
 class SharedStringsHandler : public XmlHandler {
  public:
-  explicit SharedStringsHandler(std::vector<std::string>* strings) : strings_(strings) {}
+  SharedStringsHandler(std::vector<std::string>* strings, uint64_t limit) : strings_(strings), limit_(limit) {}
   void Start(std::string_view name, const XML_Char**) override {
     if (name == "si") {
       in_item_ = true;
@@ -459,9 +467,8 @@ class SharedStringsHandler : public XmlHandler {
   void Text(const char* text, size_t size) override {
     if (!in_text_) return;
     bytes_ += size;
-    if (bytes_ > WorkbookReader::kMaxSharedStringBytes) {
-      why = "its shared strings hold more than " + std::to_string(WorkbookReader::kMaxSharedStringBytes >> 20) +
-            " MiB";
+    if (bytes_ > limit_) {
+      why = "its shared strings hold more than " + Size(limit_);
       return;
     }
     item_.append(text, size);
@@ -473,6 +480,7 @@ class SharedStringsHandler : public XmlHandler {
   bool in_item_ = false;
   bool in_text_ = false;
   int phonetic_ = 0;
+  uint64_t limit_;
   uint64_t bytes_ = 0;
 };
 
@@ -507,8 +515,8 @@ class StylesHandler : public XmlHandler {
 class SheetHandler : public XmlHandler {
  public:
   SheetHandler(const std::vector<std::string>& shared, const std::vector<uint8_t>& date_styles,
-               const WorkbookReader::RowHandler& on_row)
-      : shared_(shared), date_styles_(date_styles), on_row_(on_row) {}
+               const WorkbookReader::RowHandler& on_row, uint64_t cell_limit)
+      : shared_(shared), date_styles_(date_styles), on_row_(on_row), cell_limit_(cell_limit) {}
 
   void Start(std::string_view name, const XML_Char** attributes) override {
     if (name == "row") {
@@ -585,8 +593,8 @@ class SheetHandler : public XmlHandler {
 
   void Text(const char* text, size_t size) override {
     if (!in_value_) return;
-    if (value_.size() + size > WorkbookReader::kMaxSharedStringBytes) {
-      why = "a cell of more than " + std::to_string(WorkbookReader::kMaxSharedStringBytes >> 20) + " MiB";
+    if (value_.size() + size > cell_limit_) {
+      why = "a cell of more than " + Size(cell_limit_);
       return;
     }
     value_.append(text, size);
@@ -634,6 +642,7 @@ class SheetHandler : public XmlHandler {
   const std::vector<std::string>& shared_;
   const std::vector<uint8_t>& date_styles_;
   const WorkbookReader::RowHandler& on_row_;
+  uint64_t cell_limit_;
   std::vector<WorkbookCell> cells_;
   WorkbookCell cell_;
   std::string type_;
@@ -646,7 +655,9 @@ class SheetHandler : public XmlHandler {
 
 }  // namespace
 
-WorkbookReader::WorkbookReader() : state_(std::make_unique<State>()) {}
+WorkbookReader::WorkbookReader(WorkbookLimits limits) : state_(std::make_unique<State>()) {
+  state_->limits = limits;
+}
 WorkbookReader::~WorkbookReader() = default;
 
 const std::vector<std::string>& WorkbookReader::sheets() const { return state_->sheet_names; }
@@ -699,7 +710,7 @@ Status WorkbookReader::Open(const std::string& path) {
       s.sheet_parts.push_back(JoinPartPath(folder, target->second));
     }
 
-    SharedStringsHandler shared(&s.shared);
+    SharedStringsHandler shared(&s.shared, s.limits.shared_string_bytes);
     status = s.Parse(folder + "sharedStrings.xml", &shared, &missing);
     if (!status.ok()) return status;
     StylesHandler styles;
@@ -719,7 +730,7 @@ Status WorkbookReader::ReadSheet(size_t i, const RowHandler& on_row) {
   try {
     State& s = *state_;
     if (i >= s.sheet_parts.size()) return s.Damaged("no sheet " + std::to_string(i + 1));
-    SheetHandler handler(s.shared, s.date_styles, on_row);
+    SheetHandler handler(s.shared, s.date_styles, on_row, s.limits.shared_string_bytes);
     return s.Parse(s.sheet_parts[i], &handler);
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();

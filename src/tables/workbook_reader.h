@@ -5,9 +5,11 @@
 // The file is a ZIP archive of XML parts, read through minizip (over the
 // input layer, so any file the program can open is read the same way) and
 // expat. A hostile file is refused with a message, never followed:
-//   - each part may inflate to kMaxPartBytes, all parts read together to
-//     kMaxTotalBytes (generous for sheets of hundreds of thousands of rows);
-//   - the shared strings may hold kMaxSharedStringBytes in all;
+//   - each part may inflate to 2 GiB, all parts read together to 8 GiB
+//     (generous for sheets of hundreds of thousands of rows; see
+//     WorkbookLimits); what a part inflates to is parsed as it comes, never
+//     held whole;
+//   - the shared strings may hold 256 MiB in all;
 //   - no document type declarations (so no entities to expand or fetch),
 //     and expat's protection against amplification stays on;
 //   - cell references beyond a sheet's grid (16 384 columns, 1 048 576 rows)
@@ -43,15 +45,19 @@ struct WorkbookCell {
 // "A" for 0, "Z" for 25, "AA" for 26, ...
 std::string ColumnName(uint32_t column);
 
+// How much a workbook may make the reader inflate and hold.
+struct WorkbookLimits {
+  uint64_t part_bytes = uint64_t{2} << 30;             // one part, inflated: 2 GiB
+  uint64_t total_bytes = uint64_t{8} << 30;            // all parts read, inflated: 8 GiB
+  uint64_t shared_string_bytes = uint64_t{256} << 20;  // the shared strings, and one cell: 256 MiB
+};
+
 class WorkbookReader {
  public:
-  static constexpr uint64_t kMaxPartBytes = uint64_t{2} << 30;    // 2 GiB
-  static constexpr uint64_t kMaxTotalBytes = uint64_t{8} << 30;   // 8 GiB
-  static constexpr uint64_t kMaxSharedStringBytes = 256u << 20;  // 256 MiB
   static constexpr uint32_t kMaxColumns = 16384;
   static constexpr uint32_t kMaxRows = 1048576;
 
-  WorkbookReader();
+  explicit WorkbookReader(WorkbookLimits limits = WorkbookLimits());
   ~WorkbookReader();
   WorkbookReader(const WorkbookReader&) = delete;
   WorkbookReader& operator=(const WorkbookReader&) = delete;
