@@ -19,6 +19,8 @@
 #include "platform/input_file.h"
 #include "settings/settings.h"
 
+#include <zip.h>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -139,6 +141,72 @@ Bytes TableSeed(bool json) {
   return b;
 }
 
+// A workbook of the split that TableSeed exports, as a spreadsheet saves
+// one: shared strings for the header, numbers and inline strings below it,
+// a date format among the styles, the sheet of row lengths. Its parts are
+// stored, not deflated, so that the fuzzer's changes reach the XML.
+bool WriteWorkbookSeed(const std::filesystem::path& folder, const std::string& name) {
+  Bytes split(2 * 2 * 38);
+  for (size_t i = 0; i < split.size(); ++i) split[i] = static_cast<uint8_t>((i * 7 + 3) & 0xFF);
+  const std::vector<const kestrin::Field*> fields = kestrin::TableFields(*kestrin::FindSplit(19));
+  std::string shared = R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+  std::string sheet = R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)";
+  for (size_t f = 0; f < fields.size(); ++f) {
+    shared += "<si><t>" + std::string(fields[f]->name) + "</t></si>";
+    sheet += "<c t=\"s\"><v>" + std::to_string(f) + "</v></c>";
+  }
+  sheet += "</row>";
+  const kestrin::ByteReader data(split.data(), split.size());
+  for (size_t r = 0; r < 2; ++r) {
+    kestrin::RowView view;
+    view.row = data.From(r * 76);
+    view.number = r;
+    sheet += "<row r=\"" + std::to_string(r + 2) + "\">";
+    for (const kestrin::Field* field : fields) {
+      const std::string value = kestrin::ValueText(*field, view);
+      if (kestrin::ValueFormOf(*field) == kestrin::ValueForm::kNumber) {
+        sheet += "<c s=\"1\"><v>" + value + "</v></c>";
+      } else {
+        sheet += "<c t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+      }
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  shared += "</sst>";
+  const std::vector<std::pair<std::string, std::string>> parts = {
+      {"_rels/.rels",
+       R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+      {"xl/workbook.xml",
+       R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+       R"(<sheets><sheet name="susp" sheetId="1" r:id="rId1"/><sheet name="kestrin" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="w" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="w" Target="worksheets/sheet2.xml"/></Relationships>)"},
+      {"xl/styles.xml",
+       R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+       R"(<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+      {"xl/sharedStrings.xml", shared},
+      {"xl/worksheets/sheet1.xml", sheet},
+      {"xl/worksheets/sheet2.xml",
+       R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+       R"(<row r="1"><c t="inlineStr"><is><t>table</t></is></c></row><row r="2"><c t="inlineStr"><is><t>susp</t></is></c><c><v>19</v></c><c><v>38</v></c><c><v>2</v></c></row>)"
+       R"(</sheetData></worksheet>)"},
+  };
+  std::filesystem::create_directories(folder);
+  zipFile zip = zipOpen64((folder / name).string().c_str(), APPEND_STATUS_CREATE);
+  if (zip == nullptr) return false;
+  bool ok = true;
+  for (const auto& part : parts) {
+    zip_fileinfo info = {};
+    ok &= zipOpenNewFileInZip64(zip, part.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) == ZIP_OK;
+    ok &= zipWriteInFileInZip(zip, part.second.data(), static_cast<unsigned>(part.second.size())) == ZIP_OK;
+    ok &= zipCloseFileInZip(zip) == ZIP_OK;
+  }
+  return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
 bool Write(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes) {
   std::filesystem::create_directories(folder);
   std::FILE* f = std::fopen((folder / name).string().c_str(), "wb");
@@ -241,6 +309,8 @@ int main(int argc, char** argv) {
                     'y', '"', ',', '1', 'E', '+', '0', '5', '\r', '\n', '"', 'o', 'p', 'e', 'n'});
   ok &= Write(out / "table_reader", "json_problems",
               Text(std::string(1, '\1') + "{\"split\": 19, \"rows\": [{\"type\": 1, \"type\": [2]}, 7, {\"fSR.1\": 1e5}]}"));
+
+  ok &= WriteWorkbookSeed(out / "workbook_reader", "susp_xlsx");
 
   if (argc == 3 && !WriteSampleSeeds(out, argv[2])) {
     std::fprintf(stderr, "can't make seeds of the sample data set in %s\n", argv[2]);
