@@ -30,8 +30,10 @@ actions=(
   "devtext           0 devtext in/gtmode_data_dev.dat --out @/devtext --settings in/Kestrin.ini"
   "export-csv        0 export @/split --strings @/strings/jpn_unistrdb.dat.txt --out @/export-csv --settings in/Kestrin.ini"
   "export-json       0 export %/@/split/31.d --strings %/@/strings/jpn_unistrdb.dat.txt --out %/@/export-json --format json --settings in/Kestrin.ini"
+  "export-xlsx       0 export @/split --strings @/strings/jpn_unistrdb.dat.txt --out @/export-xlsx --format xlsx --settings in/Kestrin.ini"
   # The tables put back unchanged: the splits are rewritten with the same bytes.
   "import            0 import @/export-csv/_susp.csv @/export-json/__base.json --splits @/split --settings in/Kestrin.ini"
+  "import-xlsx       0 import @/export-xlsx/MorvesaJ.xlsx --splits @/split --strings @/strings/jpn_unistrdb.dat.txt --settings in/Kestrin.ini"
   "pack              0 pack @/split --like in/gtmode_data.dat --out @/packed"
   "all               0 all in --out @/all --settings in/Kestrin.ini"
   # A path from the root of the drive is a path, never an option; the
