@@ -25,6 +25,11 @@
 #            (<= 2.5), peak memory <= the container + 16 MiB.
 # import:    the export's CSV tables of the 200 000-row splits imported back;
 #            the ratio to dd writing the splits' bytes (<= 3).
+# workbook:  the 26 category splits as one workbook (export --format xlsx)
+#            at 100 000 and 200 000 rows per split: peak memory <= 64 MiB
+#            at both sizes (constant-memory writing), the time of the doubled
+#            run (<= 2.2: linear), the time beside the CSV export of the same
+#            splits; and the import of the 200 000-row workbook (reported).
 # pack:      the 31 pieces of the 64 MiB container packed like it, unchanged
 #            and with one piece grown by a byte, into a new file; the ratio
 #            to dd (<= 2); and replacing an older pack, against dd
@@ -45,7 +50,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cases=(same split construct export import strings devtext pack diff)
+cases=(same split construct export import workbook strings devtext pack diff)
 # "all" (or nothing) runs every case.
 if [ $# -eq 1 ] && [ "$1" = all ]; then set --; fi
 for c in "$@"; do
@@ -380,6 +385,46 @@ bench_import() {
   row "dd, the splits' bytes" "$d_wall" "$d_cpu" "$d_peak"
   echo "  import / dd: wall $r (target <= 3: $(verdict "$r" 3)), cpu $(ratio import ddi cpu)"
   summary "import / dd (wall)" "$r" 3
+}
+
+bench_workbook() {
+  echo
+  rm -f "$work/times"
+  local small large
+  small=$(splits 100000)
+  large=$(splits 200000)
+  xlsx_cmd() { echo "'$cli' export '$1' --strings '$1/list.txt' --format xlsx --out '$work/out' --settings '$1/Kestrin.ini'"; }
+  local csv_cmd="'$cli' export '$large' --strings '$large/list.txt' --format csv --out '$work/out' --settings '$large/Kestrin.ini'"
+  pair xlsx_large "$(xlsx_cmd "$large")" csv_large "$csv_cmd"
+  local csv_small_cmd="'$cli' export '$small' --strings '$small/list.txt' --format csv --out '$work/out' --settings '$small/Kestrin.ini'"
+  pair xlsx_small "$(xlsx_cmd "$small")" csv_small "$csv_small_cmd"
+  clean
+  bash -c "exec $(xlsx_cmd "$large")" >/dev/null
+  local book=$work/book200000.xlsx book_bytes
+  mv "$work/out/"*.xlsx "$book"
+  book_bytes=$(stat -c %s "$book")
+  local import_cmd="'$cli' import '$book' --splits '$large' --strings '$large/list.txt' --settings '$large/Kestrin.ini'"
+  local split_bytes
+  split_bytes=$(find "$large" -name '*.d' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+  pair import_xlsx "$import_cmd" dd_import_xlsx "$(dd_cmd "$split_bytes")"
+  local l_wall l_cpu l_peak s_wall s_cpu s_peak c_wall c_cpu c_peak i_wall i_cpu i_peak doubled
+  read -r l_wall l_cpu l_peak <<<"$(stats xlsx_large)"
+  read -r s_wall s_cpu s_peak <<<"$(stats xlsx_small)"
+  read -r c_wall c_cpu c_peak <<<"$(stats csv_large)"
+  read -r i_wall i_cpu i_peak <<<"$(stats import_xlsx)"
+  doubled=$(awk -v a="$l_cpu" -v b="$s_cpu" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')
+  echo "workbook: the 26 category splits as one workbook ($book_bytes bytes at 200 000 rows per split)"
+  row "command" "wall s" "cpu s" "peak MiB"
+  row "export --format xlsx, 100 000 rows" "$s_wall" "$s_cpu" "$s_peak"
+  row "export --format xlsx, 200 000 rows" "$l_wall" "$l_cpu" "$l_peak"
+  row "export --format csv, 200 000 rows" "$c_wall" "$c_cpu" "$c_peak"
+  row "import of the workbook, 200 000 rows" "$i_wall" "$i_cpu" "$i_peak"
+  echo "  doubled / single (cpu): $doubled (target <= 2.2: $(verdict "$doubled" 2.2)); xlsx / csv (wall): $(ratio xlsx_large csv_large wall); import / dd of the splits' bytes (wall): $(ratio import_xlsx dd_import_xlsx wall)"
+  summary "workbook peak MiB, 200 000 rows" "$l_peak" 64
+  summary "workbook peak MiB, 100 000 rows" "$s_peak" 64
+  summary "workbook doubled / single (cpu)" "$doubled" 2.2
+  rm -f "$book"
+  clean
 }
 
 # Dispatcher: the cases asked for, or all of them.
