@@ -15,6 +15,7 @@ cli=$1 sample=$2 work=$3 locale=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 settings=$sample/Kestrin.ini
 python=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1  # workbook_office.py imports workbook_check.py: no cache in the sources
 run() { "$@" || { echo "FAIL: $* exited with $?"; exit 1; }; }
 
 "$python" -c 'import openpyxl' 2>/dev/null ||
