@@ -607,7 +607,7 @@ class SheetHandler : public XmlHandler {
       if (!has_inline_) return;
       cell_.type = WorkbookCell::Type::kText;
       cell_.text = Unescaped(std::move(value_));
-    } else if (!has_value_) {
+    } else if (!has_value_ || (has_formula_ && type_ == "n" && Trim(value_).empty())) {
       if (!has_formula_) return;  // formatting only
       cell_.type = WorkbookCell::Type::kFormulaWithoutValue;
     } else if (type_ == "s") {
