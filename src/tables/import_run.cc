@@ -247,12 +247,21 @@ class Run {
 
     // What the export recorded: table, split, row length, by table name.
     struct Recorded {
-      int64_t split = 0;
-      int64_t row_length = 0;
+      std::string split, row_length;  // the cells' values as they stand
+      int64_t split_number = -1, row_length_number = -1;  // -1: not a whole number
       uint32_t row = 0;
     };
     std::map<std::string, Recorded> recorded;
     bool has_info = false;
+    // A whole number as a number cell or as digits.
+    auto whole = [](const WorkbookCell& cell, int64_t* value) {
+      double v = 0;
+      const bool digits = !cell.text.empty() && cell.text.size() <= 9 &&
+                          cell.text.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || !SpreadsheetNumberOfCode(cell.text, &v)) return false;
+      *value = static_cast<int64_t>(v);
+      return cell.type == WorkbookCell::Type::kNumber || cell.type == WorkbookCell::Type::kText;
+    };
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (!EqualsIgnoreCase(sheets[i], kWorkbookInfoSheet)) continue;
       has_info = true;
@@ -265,12 +274,15 @@ class Run {
         r.row = row;
         std::string table;
         for (const WorkbookCell& cell : cells) {
-          double v = 0;
-          const bool number = cell.type == WorkbookCell::Type::kNumber &&
-                              SpreadsheetNumberOfCode(cell.text, &v);  // whole digits only
           if (cell.column == 0) table = cell.text;
-          if (cell.column == 1 && number) r.split = static_cast<int64_t>(v);
-          if (cell.column == 2 && number) r.row_length = static_cast<int64_t>(v);
+          if (cell.column == 1) {
+            r.split = cell.text;
+            if (!whole(cell, &r.split_number)) r.split_number = -1;
+          }
+          if (cell.column == 2) {
+            r.row_length = cell.text;
+            if (!whole(cell, &r.row_length_number)) r.row_length_number = -1;
+          }
         }
         if (!table.empty()) recorded[table] = r;
         return true;
@@ -294,17 +306,28 @@ class Run {
       RecordedLength length;
       const auto r = recorded.find(TableName(*split));
       if (r != recorded.end()) {
-        if (r->second.split != split->number) {
-          TableProblem p = Problem(0, "split", std::to_string(r->second.split),
-                                   "is not the split of table " + TableName(*split) + " (" +
-                                       std::to_string(split->number) + ")");
-          p.place = std::string(kWorkbookInfoSheet) + "!B" + std::to_string(r->second.row);
+        const std::string row = std::to_string(r->second.row);
+        const std::string info = kWorkbookInfoSheet;
+        if (r->second.split_number != split->number) {
+          TableProblem p = Problem(0, "split", r->second.split,
+                                   r->second.split_number < 0
+                                       ? "not a whole number: leave the sheet " + info + " as export wrote it"
+                                       : "is not the split of table " + TableName(*split) + " (" +
+                                             std::to_string(split->number) + ")");
+          p.place = info + "!B" + row;
           problems.push_back(p);
         }
-        length.given = true;
-        length.value = r->second.row_length;
-        length.where = ProblemWithoutValue(0, "row_length", "");
-        length.where.place = std::string(kWorkbookInfoSheet) + "!C" + std::to_string(r->second.row);
+        if (r->second.row_length_number < 0) {
+          TableProblem p = Problem(0, "row_length", r->second.row_length,
+                                   "not a whole number: leave the sheet " + info + " as export wrote it");
+          p.place = info + "!C" + row;
+          problems.push_back(p);
+        } else {
+          length.given = true;
+          length.value = r->second.row_length_number;
+          length.where = ProblemWithoutValue(0, "row_length", "");
+          length.where.place = info + "!C" + row;
+        }
       }
       Status read_status;
       const std::string sheet = sheets[i];

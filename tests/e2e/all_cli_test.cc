@@ -64,6 +64,7 @@ TEST_F(AllCliTest, TheWholeJobWritesWhatEachActionWould) {
       {"strings", game + "/jpn_unistrdb.dat", "--out", "s/strings"},
       {"construct", "s/split/31.d", "--strings", "s/strings/jpn_unistrdb.dat.txt", "--out", "s/construct"},
       {"export", "s/split", "--strings", "s/strings/jpn_unistrdb.dat.txt", "--out", "s/tables"},
+      {"export", "s/split", "--strings", "s/strings/jpn_unistrdb.dat.txt", "--out", "s/tables", "--format", "xlsx"},
       {"devtext", game + "/gtmode_data_dev.dat", "--out", "s/devtext"},
   };
   for (auto args : singles) {

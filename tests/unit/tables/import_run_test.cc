@@ -381,7 +381,7 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
 TEST_F(ImportTest, TablesThatCantBeMatchedToASplit) {
   ExpectRefused({{"susp edited.csv", weight_csv}},
                 {dir / "susp edited.csv: can't tell the table from the file name: give the name the export gave "
-                       "it (_susp.csv, __base.csv, ...), or a .json file"});
+                       "it (_susp.csv, __base.csv, ...), a .json file or an .xlsx workbook"});
   fs::remove(splits + "05.d");
   ExpectRefused({{"_wr.csv", weight_csv}}, {dir / "_wr.csv: " + splits + "05.d - File Open Error"});
 }
@@ -414,7 +414,7 @@ TEST_F(ImportTest, ProblemsAndNotesComeInTheOrderOfTheTables) {
                  {"other/_wr.csv", weight_csv}},
                 {dir / "_engine.csv:3: Pwr: 'x' not a number",
                  dir / "odd.csv: can't tell the table from the file name: give the name the export gave it "
-                       "(_susp.csv, __base.csv, ...), or a .json file",
+                       "(_susp.csv, __base.csv, ...), a .json file or an .xlsx workbook",
                  dir / "_wr.csv:2: state: '300' out of range (0 to 255)",
                  dir / "_wr.csv:4: wr: '0.05' not on the field's scale (steps of 0.1)",
                  dir / "other/_engine.csv: split 07.d is imported from " + dir / "_engine.csv already",
