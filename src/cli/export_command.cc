@@ -108,7 +108,7 @@ Command AddExportCommand(CLI::App* program) {
                                       options->format + " into " + OutFolderShown(common.out));
             return kExitDone;
           },
-          Group::kTakeApart, "write every category split as a table of named fields, CSV or JSON"};
+          Group::kTakeApart, "write every category split as a table of named fields: a workbook, CSV or JSON"};
 }
 
 }  // namespace kestrin::cli
