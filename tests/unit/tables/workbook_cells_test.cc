@@ -107,7 +107,9 @@ TEST(WorkbookCells, WhatASpreadsheetMakesOfACode) {
   for (const Case& c : cases) {
     double v = -1;
     EXPECT_EQ(SpreadsheetNumberOfCode(c.code, &v), c.number) << c.code;
-    if (c.number) EXPECT_EQ(v, c.value) << c.code;
+    if (c.number) {
+      EXPECT_EQ(v, c.value) << c.code;
+    }
   }
 }
 
