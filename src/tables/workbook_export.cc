@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/system_files.h"
+#include "tables/workbook_reader.h"
 #include "text/field_text.h"
 #include "text/latin1_text.h"
 
@@ -206,28 +207,63 @@ class Writer {
     }
   }
 
-  // The field's range as data validation of its column below the header.
+  // The field's range, and its step, as data validation of its column
+  // below the header. A field of whole units takes whole numbers between
+  // its bounds; one with decimals or a step of more than one unit takes a
+  // formula that also checks that the value lies on a step (within a
+  // rounding error, as import takes it).
   void Validate(lxw_worksheet* sheet, size_t c, const Field& field, uint64_t rows) {
     const ValueRange stored = StoredRange(field);
     const std::string low = ShownUnitsText(field, stored.low);
     const std::string high = ShownUnitsText(field, stored.high);
+    const FieldScale scale = ScaleOf(field);
+    const bool stepped = scale.places > 0 || scale.step != 1;
     lxw_data_validation v = {};
-    v.validate = CellDecimals(field) == 0 ? LXW_VALIDATION_TYPE_INTEGER : LXW_VALIDATION_TYPE_DECIMAL;
-    v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
-    std::from_chars(low.data(), low.data() + low.size(), v.minimum_number);
-    std::from_chars(high.data(), high.data() + high.size(), v.maximum_number);
     v.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
+    std::string formula;
+    if (stepped) {
+      // Steps per shown unit: 10^places / step ("10" for tenths, "20" for
+      // twentieths, "0.1" for a factor of 10).
+      const std::string per_unit = StepsPerUnit(scale);
+      const std::string cell = ColumnName(static_cast<uint32_t>(c)) + "2";
+      const std::string steps = cell + "*" + per_unit;
+      formula = "AND(ISNUMBER(" + cell + ")," + cell + ">=" + low + "," + cell + "<=" + high + ",ABS(" + steps +
+                "-ROUND(" + steps + ",0))<0.000001)";
+      v.validate = LXW_VALIDATION_TYPE_CUSTOM_FORMULA;
+      v.value_formula = &formula[0];
+    } else {
+      v.validate = LXW_VALIDATION_TYPE_INTEGER;
+      v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+      std::from_chars(low.data(), low.data() + low.size(), v.minimum_number);
+      std::from_chars(high.data(), high.data() + high.size(), v.maximum_number);
+    }
     std::string title = field.name;
     if (title.size() > 32) title.resize(32);
-    std::string message = std::string(field.name) + " takes " + (v.validate == LXW_VALIDATION_TYPE_INTEGER
-                                                                     ? "whole numbers"
-                                                                     : "numbers") +
-                          " from " + low + " to " + high;
-    if (CellDecimals(field) > 0) message += " in steps of " + ScaleStepText(field);
+    std::string message = std::string(field.name) + " takes " + (stepped ? "numbers" : "whole numbers") + " from " +
+                          low + " to " + high;
+    if (stepped) message += " in steps of " + ScaleStepText(field);
     message += ".";
     v.error_title = &title[0];
     v.error_message = &message[0];
     Check(worksheet_data_validation_range(sheet, 1, Col(c), static_cast<lxw_row_t>(rows), Col(c), &v));
+  }
+
+  // 10^places / step as exact decimal text.
+  static std::string StepsPerUnit(const FieldScale& scale) {
+    // 10^places / step = 10^(places + k) / (step * 10^k): step's factors of
+    // 2 and 5 divide a power of ten; a step with other factors is written
+    // as a quotient the spreadsheet works out.
+    int64_t power = 1;
+    for (int i = 0; i < scale.places; ++i) power *= 10;
+    if (power % scale.step == 0) return std::to_string(power / scale.step);
+    int64_t step = scale.step;
+    int places = 0;
+    while (step % 10 == 0) {
+      step /= 10;
+      ++places;
+    }
+    if (step == 1) return UnitsText(power, places);  // 0.1 for a factor of 10
+    return "(" + std::to_string(power) + "/" + std::to_string(scale.step) + ")";
   }
 
   const WorkbookExportJob& job_;

@@ -153,20 +153,40 @@ def check_sheet(ws, tables, panes):
         missing = [r for r in range(2, last_row + 1) if f"{letter}{r}" not in dv.sqref]
         if missing:
             fail(f"{where}: the validation of column {letter} ({name}) leaves out rows {missing}")
-        kind = "decimal" if field["shown"] == "scaled" else "whole"
+        # Whole units: a whole number between the bounds. Decimals or a step
+        # of more than one unit: a formula that checks bounds and step.
+        step = field.get("scale") if field["shown"] == "scaled" else field.get("factor", 1)
+        stepped = field["shown"] == "scaled" or step != 1
+        kind = "custom" if stepped else "whole"
         if dv.type != kind:
             fail(f"{where}: column {letter} ({name}) validated as {dv.type}, not {kind}")
-        try:
-            low, high = float(dv.formula1), float(dv.formula2)
-        except (TypeError, ValueError):
-            fail(f"{where}: column {letter} ({name}): validation bounds {dv.formula1!r}, {dv.formula2!r}")
             continue
-        if dv.operator not in (None, "between") or not low < high:
-            fail(f"{where}: column {letter} ({name}): validation {dv.operator} {low} {high}")
+        if stepped:
+            m = re.fullmatch(r"AND\(ISNUMBER\((\w+)\),\1>=(-?[\d.]+),\1<=(-?[\d.]+),ABS\(\1\*([\d.]+)-ROUND\(\1\*\4,0\)\)<([\d.E-]+)\)",
+                             (dv.formula1 or "").lstrip("="))
+            if not m or m.group(1) != f"{letter}2":
+                fail(f"{where}: column {letter} ({name}): validation formula {dv.formula1!r}")
+                continue
+            low, high, per_unit = float(m.group(2)), float(m.group(3)), float(m.group(4))
+            if abs(per_unit * step - 1) > 1e-9:
+                fail(f"{where}: column {letter} ({name}): the formula's steps ({per_unit} per unit) aren't the field's ({step})")
+        else:
+            try:
+                low, high = float(dv.formula1), float(dv.formula2)
+            except (TypeError, ValueError):
+                fail(f"{where}: column {letter} ({name}): validation bounds {dv.formula1!r}, {dv.formula2!r}")
+                continue
+            if dv.operator not in (None, "between"):
+                fail(f"{where}: column {letter} ({name}): validation {dv.operator} {low} {high}")
+            per_unit = 1
+        if not low < high:
+            fail(f"{where}: column {letter} ({name}): validation bounds {low} {high}")
         for r in range(2, last_row + 1):
             v = ws.cell(r, c).value
-            if isinstance(v, (int, float)) and not low <= v <= high:
-                fail(f"{where}!{letter}{r} ({name}): {v} fails its own validation ({low} to {high})")
+            if isinstance(v, (int, float)):
+                on_step = abs(v * per_unit - round(v * per_unit)) < 1e-6
+                if not low <= v <= high or not on_step:
+                    fail(f"{where}!{letter}{r} ({name}): {v} fails its own validation ({low} to {high}, {per_unit} steps per unit)")
     return len(values)
 
 
