@@ -434,7 +434,7 @@ def check_refusals(wb, importer, tables, folder):
     length = tables.row_length["engine"]
     cases = [
         ("date", [("engine", pwr, datetime.datetime(2024, 1, 5))], "engine!" + pwr,
-         ["Pwr:", "a date or time, not a number"]),
+         ["Pwr:", "a date or time (the date 2024-01-05), not a number"]),
         ("text", [("engine", pwr, "141")], "engine!" + pwr, ["Pwr: '141' a text, not a number"]),
         ("out-of-range", [("engine", pwr, 70000)], "engine!" + pwr, ["'70000' out of range (0 to 65535)"]),
         ("formula", [("engine", pwr, "=1+2")], "engine!" + pwr, ["a formula without a saved result"]),
@@ -448,7 +448,7 @@ def check_refusals(wb, importer, tables, folder):
         # 0E00 is 0 to a spreadsheet, never 100.
         ("code-e-number", [("drivetr", "B2", 100)], "drivetr!B2", ["word0: '100' a number where a code belongs"]),
         ("code-date", [("engine", "B2", datetime.datetime(2024, 1, 5))], "engine!B2",
-         ["word0:", "a date or time, not a code"]),
+         ["word0:", "a date or time (the date 2024-01-05), not a code"]),
         ("row-length", [("kestrin", f"C{info_row}", length + 1)], f"kestrin!C{info_row}",
          [f"row_length: '{length + 1}' differs", f"row length of split {tables.split['engine']} ({length} words)"]),
     ]

@@ -56,7 +56,10 @@ TEST(WorkbookCells, ReadsOrRefusesEachCell) {
       {&kWhole, Number("12.5"), "", false, "not a whole number"},
       {&kWhole, Number("1E+300"), "", false, "out of range (0 to 65535)"},
       // What a spreadsheet did.
-      {&kTenths, Number("45000", true), "", false, "a date or time, not a number"},
+      {&kTenths, Number("45000", true), "", false, "a date or time (the date 2023-03-15), not a number"},
+      {&kTenths, Number("45000.5", true), "", false, "a date or time (the date 2023-03-15 12:00), not a number"},
+      {&kTenths, Number("0.25", true), "", false, "a date or time (the time 06:00), not a number"},
+      {&kTenths, Number("1", true), "", false, "a date or time (the date 1899-12-31), not a number"},
       {&kTenths, Text("3.5"), "", false, "a text, not a number"},
       {&kTenths, Text(""), "", true, ""},
       {&kTenths, Cell(WorkbookCell::Type::kBoolean, "TRUE"), "", false, "a truth value"},
@@ -73,7 +76,7 @@ TEST(WorkbookCells, ReadsOrRefusesEachCell) {
       {&kCode, Number("0"), "0000", true, "0000", true},
       {&kCode, Number("0"), "00FF", false, "a number where a code belongs"},
       {&kCode, Number("0"), "", false, "a number where a code belongs"},
-      {&kCode, Number("45000", true), "0704", false, "a date or time, not a code"},
+      {&kCode, Number("45000", true), "0704", false, "a date or time (the date 2023-03-15), not a code"},
       // Names: a number is its shortest text.
       {&kName, Number("300"), "Zefiro", true, "300"},
       {&kName, Number("0.1"), "Zefiro", true, "0.1"},
