@@ -28,6 +28,17 @@ std::string Code(const std::string& text) {
   return "`" + escaped + "`";
 }
 
+// Plain text in a table cell: bars escaped, "-" for nothing.
+std::string Cell(const std::string& text) {
+  if (text.empty()) return "-";
+  std::string escaped;
+  for (char c : text) {
+    if (c == '|') escaped += "\\";
+    escaped += c;
+  }
+  return escaped;
+}
+
 std::string Reference() {
   std::ostringstream out;
   out << "# Field reference\n\n"
@@ -44,17 +55,24 @@ std::string Reference() {
          "- **Line format**: the printf format of the field in construct's text line, labels\n"
          "  included; `-` when the line shows the field only through a derived one.\n"
          "- **Row length**: the fewest words per row (`[lengths]`) that hold the field\n"
-         "  inside its own row; with a shorter row it reads on into the next row.\n";
+         "  inside its own row; with a shorter row it reads on into the next row.\n"
+         "- **In the line**: how the line groups the field with others. A name `GROUP.N`\n"
+         "  is the N-th value the line shows in its group, which may show its bytes in\n"
+         "  another order than the row holds them (the suspension's `fSR 3.5 2.1/5.0` shows\n"
+         "  byte 31 first, then bytes 29 and 30); a name `ofsNN` is named after its place;\n"
+         "  a stored field behind a derived one (`name1.idx` behind `name1`) says so.\n";
   for (size_t i = 0; i < kSplitCount; ++i) {
     const SplitInfo& split = kSplitTable[i];
     out << "\n## Split " << split.number << ": `" << TableName(split) << "` (`" << split.text_file_name << "`)\n\n"
-        << "| Field | Offset | Width | Shown | Derived | Line format | Row length |\n"
-        << "|---|---|---|---|---|---|---|\n";
-    for (const Field* field : TableFields(split)) {
+        << "| Field | Offset | Width | Shown | Derived | Line format | Row length | In the line |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
+    const std::vector<const Field*> fields = TableFields(split);
+    for (const Field* field : fields) {
       out << "| " << Code(field->name) << " | " << (field->offset < 0 ? "-" : std::to_string(field->offset))
           << " | " << WidthName(field->width) << " | " << ValueInWords(*field) << " (" << ShownName(field->shown)
           << ") | " << (IsDerived(*field) ? "yes" : "no") << " | "
-          << (field->format ? Code(field->format) : "-") << " | " << RowLengthHolding(*field) << " |\n";
+          << (field->format ? Code(field->format) : "-") << " | " << RowLengthHolding(*field) << " | "
+          << Cell(PlaceInWords(*field, fields)) << " |\n";
     }
   }
   return out.str();

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fields/print_format.h"
 #include "fields/string_lookup.h"
+#include "platform/convert.h"
 
 namespace kestrin {
 
@@ -268,7 +270,77 @@ std::string ScaleStepText(const Field& field) {
   return UnitsText(s.step, s.places);
 }
 
-std::string FieldDescription(const Field& field) {
+namespace {
+
+// "fSR" and 1 for "fSR.1"; false for a name without a numbered part.
+bool GroupOf(std::string_view name, std::string_view* group, int* number) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
+  int n = 0;
+  for (size_t i = dot + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    n = n * 10 + (name[i] - '0');
+  }
+  *group = name.substr(0, dot);
+  *number = n;
+  return true;
+}
+
+const char* Ordinal(int n) {
+  static const char* const kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth", "seventh",
+                                          "eighth", "ninth", "tenth", "eleventh", "twelfth"};
+  return n >= 1 && n <= 12 ? kOrdinals[n - 1] : nullptr;
+}
+
+}  // namespace
+
+std::string PlaceInWords(const Field& field, const std::vector<const Field*>& fields) {
+  const std::string_view name = field.name;
+  std::string_view group;
+  int number = 0;
+  if (GroupOf(name, &group, &number)) {
+    std::vector<const Field*> members;
+    for (const Field* f : fields) {
+      std::string_view g;
+      int k = 0;
+      if (GroupOf(f->name, &g, &k) && g == group) members.push_back(f);
+    }
+    if (members.size() > 1) {
+      std::string text = "The ";
+      text += Ordinal(number) != nullptr ? Ordinal(number) : std::to_string(number) + "th";
+      text += " value the line shows in its group " + std::string(group) + ", which shows bytes ";
+      std::string formats;
+      for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) text += i + 1 == members.size() ? " and " : ", ";
+        text += std::to_string(members[i]->offset);
+        if (members[i]->format != nullptr) formats += members[i]->format;
+      }
+      text += " in this order";
+      if (!formats.empty()) text += " (\"" + std::string(Trim(formats)) + "\")";
+      return text + ".";
+    }
+  }
+  for (const Field* f : fields) {
+    if (f->source != nullptr && name == f->source && f != &field) {
+      return "The stored value behind " + std::string(f->name) + ", which the line shows in its place.";
+    }
+  }
+  if (name.size() > 3 && name.substr(0, 3) == "ofs") {
+    // The digits after "ofs" are the field's byte offset in hexadecimal.
+    const std::string digits(name.substr(3));
+    char* end = nullptr;
+    const long offset = std::strtol(digits.c_str(), &end, 16);
+    std::string where;
+    if (end != nullptr && *end == '\0' && offset == field.offset) {
+      where = std::to_string(field.offset) == digits ? " (byte " + digits + ")"
+                                                      : " (hexadecimal " + digits + ": byte " + std::to_string(offset) + ")";
+    }
+    return "Named after its place in the row" + where + ": what the game does with it isn't known.";
+  }
+  return std::string();
+}
+
+std::string FieldDescription(const Field& field, const std::vector<const Field*>& fields) {
   std::string text = field.name;
   if (field.width == Width::kNone) {
     text += ": the row's number in its split (not stored in the row).";
@@ -283,6 +355,8 @@ std::string FieldDescription(const Field& field) {
   std::string shown = ValueInWords(field);
   for (size_t at = shown.find('`'); at != std::string::npos; at = shown.find('`')) shown.erase(at, 1);
   text += " Shown as: " + shown + ".";
+  const std::string place = PlaceInWords(field, fields);
+  if (!place.empty()) text += " " + place;
   if (field.shown == Shown::kDecimal || field.shown == Shown::kScaled) {
     const ValueRange r = StoredRange(field);
     text += " Range " + ShownUnitsText(field, r.low) + " to " + ShownUnitsText(field, r.high);

@@ -201,11 +201,18 @@ int CellDecimals(const Field& field);
 // ("0.05", "1", "10" for a factor of 10).
 std::string ScaleStepText(const Field& field);
 
+// Where the field stands in its table's line, in words: the group of
+// values it belongs to (fields named GROUP.N) with the bytes the group
+// shows in their order, the derived field a stored one is shown through,
+// what a name like ofs36 says. Empty when there is nothing to add. fields:
+// the table's fields (TableFields).
+std::string PlaceInWords(const Field& field, const std::vector<const Field*>& fields);
+
 // The field described for a person editing it (a workbook's header note):
 // where its bytes lie, how its value is shown, its range in shown units,
 // and for a derived field what it is computed from and what becomes of an
 // edit of it. Plain text, no markup.
-std::string FieldDescription(const Field& field);
+std::string FieldDescription(const Field& field, const std::vector<const Field*>& fields);
 
 }  // namespace kestrin
 

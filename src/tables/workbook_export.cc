@@ -131,7 +131,7 @@ class Writer {
     Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.count), Col(columns.size() - 1)));
     for (size_t c = 0; c < columns.size(); ++c) {
       Check(worksheet_write_string(sheet, 0, Col(c), columns[c].field->name, formats_.header));
-      const std::string note = FieldDescription(*columns[c].field);
+      const std::string note = FieldDescription(*columns[c].field, fields);
       lxw_comment_options options = {};
       options.width = 360;
       options.height = 180;

@@ -141,3 +141,63 @@ TEST(FieldKindTest, BytesReadAndSources) {
 
 }  // namespace
 }  // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+const Field* FieldNamed(const std::vector<const Field*>& fields, const std::string& name) {
+  for (const Field* f : fields) {
+    if (name == f->name) return f;
+  }
+  return nullptr;
+}
+
+// The words a workbook's notes and the field reference give a field: its
+// group in the line (in the order the line shows the bytes), the derived
+// field a stored one stands behind, the offset a name like ofs36 carries,
+// and what import does with an edit.
+TEST(FieldKindTest, FieldsDescribedInWords) {
+  struct Case {
+    int split;
+    const char* field;
+    std::vector<std::string> place;        // parts of PlaceInWords, in order
+    std::vector<std::string> description;  // parts of FieldDescription, in order
+  };
+  const std::vector<Case> cases = {
+      {19, "fSR.1", {"The first value the line shows in its group fSR, which shows bytes 31, 29 and 30 in this order"},
+       {"fSR.1: an unsigned byte at byte 31 of the row.", "Range 0.0 to 25.5, in steps of 0.1.",
+        "Stored: an edit here is written into the split by import."}},
+      {19, "fSR.3", {"The third value the line shows in its group fSR"}, {}},
+      {19, "fT.1", {}, {"Range -6.40 to 6.35, in steps of 0.05."}},
+      {7, "ofs36", {"Named after its place in the row (hexadecimal 36: byte 54)"}, {}},
+      {7, "name1.idx", {"The stored value behind name1"}, {"little-endian"}},
+      {7, "hp", {}, {"Derived from Pwr: import never writes it", "edit Pwr instead."}},
+      {7, "rpm", {}, {"in steps of 10."}},
+      {19, "type", {}, {"Range 0 to 255."}},
+      {19, "row", {}, {"not stored in the row", "keep the rows in their order"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.split) + " " + c.field);
+    const std::vector<const Field*> fields = TableFields(*FindSplit(c.split));
+    const Field* field = FieldNamed(fields, c.field);
+    ASSERT_NE(field, nullptr);
+    const std::string place = PlaceInWords(*field, fields);
+    if (std::string(c.field) == "type") {
+      EXPECT_EQ(place, "") << "nothing to add for a plain field";
+    }
+    size_t at = 0;
+    for (const std::string& part : c.place) {
+      at = place.find(part, at);
+      EXPECT_NE(at, std::string::npos) << "'" << part << "' in '" << place << "'";
+    }
+    const std::string description = FieldDescription(*field, fields);
+    at = 0;
+    for (const std::string& part : c.description) {
+      at = description.find(part, at);
+      EXPECT_NE(at, std::string::npos) << "'" << part << "' in '" << description << "'";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrin
