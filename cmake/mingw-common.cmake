@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The workbook libraries built for this target by scripts/deps/win_libs.sh,
-# which keeps them outside the clone: KESTRIN_WINLIBS_ROOT/TARGET, by default
+# The workbook libraries built for this target by scripts/deps/win_libs.sh
+# (through workbook_libs.sh), which keeps them outside the clone:
+# KESTRIN_WINLIBS_ROOT/TARGET, by default
 # under XDG_CACHE_HOME (or ~/.cache) in kestrin/winlibs, as the environment
 # says when the build folder is first configured. -DKESTRIN_WINLIBS=PREFIX
 # names another prefix.
