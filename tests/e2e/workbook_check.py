@@ -424,6 +424,30 @@ def check_codes_as_numbers(wb, importer, tables, folder):
     print(f"codes: {len(edits)} codes in {len(counts)} columns turned into numbers, all taken")
 
 
+def check_renamed_sheets(source, importer, tables, folder):
+    """A table sheet renamed and a sheet of the user's own added: the
+    renamed table is passed over (its split left as it is) and both are
+    named in notes; the other tables go in as always."""
+    wb = openpyxl.load_workbook(source)
+    wb["susp"].title = "susp old"
+    wb.create_sheet("my notes")["A1"] = "rows to change"
+    path = os.path.join(folder, "renamed.xlsx")
+    wb.save(path)
+    status, lines, diffs = importer.run("renamed", path)
+    changes = table_lines(lines, path)
+    expected = {t: 0 for t in tables.csv if t != "susp"}
+    closing = f"import: wrote {len(expected)} tables into the splits in "
+    notes = sorted(line for line in lines[:-1] if not re.fullmatch(re.escape(path) + r":\w+: \d+ rows into .*", line))
+    expected_notes = sorted([f"{path}: sheet susp old is no table: passed over",
+                             f"{path}: sheet my notes is no table: passed over",
+                             f"{path}: no sheet susp (renamed or deleted?): split 19.d is left as it is"])
+    if status != 0 or changes != expected or not lines[-1].startswith(closing) or diffs:
+        fail(f"renamed: exit status {status}, tables {sorted(changes)}, changes {describe(diffs)}; "
+             f"import said:\n  " + "\n  ".join(lines))
+    if notes != expected_notes:
+        fail(f"renamed: notes {notes}, expected {expected_notes}")
+
+
 def check_refusals(wb, importer, tables, folder):
     """Edits import refuses: the problem's line names the cell and says
     why, the last line says no split changed, exit status 1, no split
@@ -487,6 +511,7 @@ def main():
     check_untouched(source, wb, importer, tables, folder)
     check_noisy_edit(wb, importer, tables, folder)
     check_codes_as_numbers(wb, importer, tables, folder)
+    check_renamed_sheets(source, importer, tables, folder)
     check_refusals(wb, importer, tables, folder)
 
     if failures:
