@@ -530,6 +530,13 @@ class SheetHandler : public XmlHandler {
         why = "more rows than a sheet holds";
         return;
       }
+      // Rows come in their order, each once (every writer keeps to it; the
+      // import counts on it).
+      if (row < next_row_) {
+        why = "row " + std::to_string(row + 1) + " after row " + std::to_string(next_row_) +
+              ": the rows are out of order";
+        return;
+      }
       row_ = row;
       next_row_ = row + 1;
       next_column_ = 0;
@@ -587,6 +594,12 @@ class SheetHandler : public XmlHandler {
       if (cells_.empty()) return;
       std::stable_sort(cells_.begin(), cells_.end(),
                        [](const WorkbookCell& a, const WorkbookCell& b) { return a.column < b.column; });
+      for (size_t i = 1; i < cells_.size(); ++i) {
+        if (cells_[i].column == cells_[i - 1].column) {
+          why = "two cells at " + ColumnName(cells_[i].column) + std::to_string(row_ + 1);
+          return;
+        }
+      }
       if (!on_row_(row_ + 1, cells_)) stopped = true;
     }
   }
