@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -389,7 +390,15 @@ void ColumnText::AppendValue(const RowView& view, std::string* out) const {
 }
 
 const ColumnText& ColumnTextOf(const Field& field) {
-  thread_local std::unordered_map<const Field*, std::unique_ptr<const ColumnText>> texts;
+  // One store for the whole process: a ColumnText never changes once made,
+  // so every thread may use it; it is made under the lock and kept until
+  // the process ends. (Not one store per thread: a thread_local object
+  // with a destructor is not safe with MinGW's emulated thread-local
+  // storage, which may free a thread's variables before their destructors
+  // run when the thread ends.)
+  static std::mutex mutex;
+  static std::unordered_map<const Field*, std::unique_ptr<const ColumnText>> texts;
+  std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<const ColumnText>& text = texts[&field];
   if (!text) text = std::make_unique<const ColumnText>(field);
   return *text;

@@ -48,6 +48,10 @@ std::string ReadFile(const std::string& path) {
 std::map<std::string, std::string> Listing(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
+    // Windows locks a folder through a hidden file in it (kLockFileName of
+    // platform/folder_lock.h, which the end-to-end tests can't include); it
+    // holds nothing of the user's.
+    if (entry.path().filename().string() == ".kestrin-lock") continue;
     std::string& shown = files[entry.path().filename().string()];
     if (entry.is_symlink()) {
       shown = "<link>";
