@@ -28,9 +28,19 @@ class MemoryInputFiles : public InputFiles {
   MemoryInputFiles(const MemoryInputFiles&) = delete;
   MemoryInputFiles& operator=(const MemoryInputFiles&) = delete;
 
+  // A path as the double matches it: with either separator, since on
+  // Windows the program may join a folder and a name with '\\' where the
+  // test wrote '/'.
+  static std::string Key(std::string path) {
+    for (char& c : path) {
+      if (c == '\\') c = '/';
+    }
+    return path;
+  }
+
   void Add(const std::string& path, std::vector<uint8_t> bytes, size_t readable = SIZE_MAX) {
     std::lock_guard<std::mutex> lock(mutex_);
-    files_[path] = std::make_shared<Held>(Held{std::move(bytes), readable});
+    files_[Key(path)] = std::make_shared<Held>(Held{std::move(bytes), readable});
   }
 
   // The file at path with the bytes it has now, its reads failing from byte
@@ -51,7 +61,7 @@ class MemoryInputFiles : public InputFiles {
   // How often path was opened through the double.
   int opens(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = opens_.find(path);
+    const auto it = opens_.find(Key(path));
     return it == opens_.end() ? 0 : it->second;
   }
 
@@ -59,9 +69,9 @@ class MemoryInputFiles : public InputFiles {
     std::shared_ptr<const Held> held;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      const auto it = files_.find(path);
+      const auto it = files_.find(Key(path));
       if (it == files_.end()) return SystemInputFiles().Open(path, file);
-      ++opens_[path];
+      ++opens_[Key(path)];
       held = it->second;
     }
     file->reset(new File(held));

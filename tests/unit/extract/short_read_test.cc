@@ -215,7 +215,8 @@ TEST(ShortReadTest, EveryActionReportsTheReadErrorOfTheFileThatCameShort) {
     std::string expected = c.expected;
     for (size_t at; (at = expected.find("IN")) != std::string::npos;) expected.replace(at, 2, in);
     EXPECT_EQ(status.kind(), Status::Kind::kMessage);
-    EXPECT_EQ(status.message(), expected);
+    // The separators as the program joined the path (on Windows '\\').
+    EXPECT_EQ(MemoryInputFiles::Key(status.message()), MemoryInputFiles::Key(expected));
   }
 }
 
