@@ -20,6 +20,12 @@ void RemoveScratchFolder() {
 
 }  // namespace
 
+std::string FuzzedSplitBytes() {
+  std::string bytes(2 * 2 * kFuzzedSplitRowLength, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return bytes;
+}
+
 const std::string& ScratchFolder() {
   // Never destroyed, so that the removal at exit still finds the name.
   static const std::string* const folder = [] {

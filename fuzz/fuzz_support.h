@@ -15,6 +15,11 @@ namespace kestrin::fuzz {
 // folder, and it is removed when the process ends normally.
 const std::string& ScratchFolder();
 
+// The split 19.d that the table and workbook fuzzers import into, and their
+// seeds are made of: two rows of 38 words, byte i holding (i * 7 + 3) & 0xFF.
+inline constexpr int kFuzzedSplitRowLength = 38;
+std::string FuzzedSplitBytes();
+
 // Writes bytes to ScratchFolder() + name, replacing the file; aborts when
 // that fails, since the target would then test nothing.
 std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);

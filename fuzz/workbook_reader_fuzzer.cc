@@ -23,13 +23,7 @@ using kestrin::fuzz::Expect;
 
 namespace {
 
-constexpr int kRowLength = 38;
-
-std::string SplitBytes() {
-  std::string bytes(2 * 2 * kRowLength, '\0');
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-  return bytes;
-}
+constexpr int kRowLength = kestrin::fuzz::kFuzzedSplitRowLength;
 
 const kestrin::Field kTenths{"t", kestrin::Width::kByte, 0, kestrin::Shown::kScaled, " %4.1f", 0.1};
 const kestrin::Field kWhole{"w", kestrin::Width::kWord, 0, kestrin::Shown::kDecimal, " %4d"};
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  const std::string split = SplitBytes();
+  const std::string split = kestrin::fuzz::FuzzedSplitBytes();
   const std::string split_path = kestrin::fuzz::WriteScratchFile(
       "19.d", reinterpret_cast<const uint8_t*>(split.data()), split.size());
   kestrin::ImportJob job;
