@@ -74,6 +74,23 @@ struct RowDiff {
   size_t change_count = 0;
 };
 
+// A row of a category table that shows a string in a name field.
+struct StringUse {
+  const SplitInfo* split = nullptr;
+  uint64_t row = 0;
+  const Field* field = nullptr;  // the name field (name1, text, ...)
+};
+
+// A string of a string list whose text changed: its number (the line of
+// the list, from 0), the old and the new text as the list's bytes, and the
+// rows that show it.
+struct StringDiff {
+  uint64_t number = 0;
+  std::string old_text;
+  std::string new_text;
+  std::vector<StringUse> shown_by;
+};
+
 // Totals of one piece, and of the whole comparison.
 struct DiffCounts {
   uint64_t rows_changed = 0;
@@ -90,9 +107,10 @@ struct DiffSummary {
   uint64_t pieces_only_in_old = 0;
   uint64_t pieces_only_in_new = 0;
   DiffCounts rows;
+  uint64_t strings_changed = 0;
 
   bool differences() const {
-    return pieces_differing != 0 || pieces_only_in_old != 0 || pieces_only_in_new != 0;
+    return pieces_differing != 0 || pieces_only_in_old != 0 || pieces_only_in_new != 0 || strings_changed != 0;
   }
 };
 
@@ -106,6 +124,8 @@ class DiffReport {
   virtual Status BeginPiece(const PieceDiff& piece) = 0;
   virtual Status Row(const PieceDiff& piece, const RowDiff& row) = 0;
   virtual Status EndPiece(const PieceDiff& piece, const DiffCounts& counts) = 0;
+  // A changed string, after the last piece.
+  virtual Status String(const StringDiff& string) = 0;
   virtual Status Finish(const DiffSummary& summary) = 0;
 };
 

@@ -93,26 +93,8 @@ Status ComparePieces(const DiffJob& job, DiffVersion* old_version, DiffVersion* 
       continue;
     }
 
-    summary->pieces_compared += 1;
-    ByteDifferences bytes(old_bytes, new_bytes);
-    if (bytes.differing() == 0) {
-      summary->pieces_identical += 1;
-      continue;
-    }
-    summary->pieces_differing += 1;
-    piece.bytes_differing = bytes.differing();
-    piece.first_difference = bytes.first();
-    status = job.row_lengths(number, &piece.row_length);
-    if (!status.ok()) return status;
-
-    status = report->BeginPiece(piece);
-    if (!status.ok()) return status;
-    DiffCounts counts;
-    status = split != nullptr ? DiffCategoryRows(piece, old_bytes, new_bytes, &bytes, job.old_strings, job.new_strings,
-                                                 report, &counts)
-                              : DiffDumpRows(piece, old_bytes, new_bytes, &bytes, report, &counts);
-    AddCounts(counts, &summary->rows);
-    if (status.ok()) status = report->EndPiece(piece, counts);
+    status = DiffPiece(number, old_bytes, new_bytes, job.row_lengths, job.old_strings, job.new_strings, report,
+                       summary);
     if (!status.ok()) return status;
   }
   if (done > 0) ReportProgress(job.progress, done, total, PieceFileName(piece.number));
@@ -130,6 +112,38 @@ Status Run(const DiffJob& job, DiffReport* report, DiffSummary* summary) {
 }
 
 }  // namespace
+
+Status DiffPiece(int number, const ByteReader& old_bytes, const ByteReader& new_bytes,
+                 const RowLengthLookup& row_lengths, const LineList* old_strings, const LineList* new_strings,
+                 DiffReport* report, DiffSummary* summary) {
+  PieceDiff piece;
+  piece.number = number;
+  piece.old_length = old_bytes.size();
+  piece.new_length = new_bytes.size();
+  const SplitInfo* split = FindSplit(number);
+  if (split != nullptr) SetTable(*split, old_strings != nullptr && new_strings != nullptr, &piece);
+  summary->pieces_compared += 1;
+  ByteDifferences bytes(old_bytes, new_bytes);
+  if (bytes.differing() == 0) {
+    summary->pieces_identical += 1;
+    return Status::Ok();
+  }
+  summary->pieces_differing += 1;
+  piece.bytes_differing = bytes.differing();
+  piece.first_difference = bytes.first();
+  Status status = row_lengths(number, &piece.row_length);
+  if (!status.ok()) return status;
+
+  status = report->BeginPiece(piece);
+  if (!status.ok()) return status;
+  DiffCounts counts;
+  status = split != nullptr ? DiffCategoryRows(piece, old_bytes, new_bytes, &bytes, old_strings, new_strings,
+                                               report, &counts)
+                            : DiffDumpRows(piece, old_bytes, new_bytes, &bytes, report, &counts);
+  AddCounts(counts, &summary->rows);
+  if (status.ok()) status = report->EndPiece(piece, counts);
+  return status;
+}
 
 Status RunDiff(const DiffJob& job, DiffReport* report, DiffSummary* summary) {
   *summary = DiffSummary();

@@ -39,6 +39,13 @@ struct DiffJob {
 // totals, also when the run stops early.
 Status RunDiff(const DiffJob& job, DiffReport* report, DiffSummary* summary);
 
+// Compares one piece that both versions hold, as RunDiff() does: counts it
+// in summary and, when its bytes differ, hands it and its rows to report.
+// The string lists may be null (both or neither).
+Status DiffPiece(int number, const ByteReader& old_bytes, const ByteReader& new_bytes,
+                 const RowLengthLookup& row_lengths, const LineList* old_strings, const LineList* new_strings,
+                 DiffReport* report, DiffSummary* summary);
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_DIFF_DIFF_RUN_H

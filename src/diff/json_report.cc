@@ -7,6 +7,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "fields/table_fields.h"
 #include "text/latin1_text.h"
 
 namespace kestrin {
@@ -180,6 +181,32 @@ Status JsonReport::EndPiece(const PieceDiff& piece, const DiffCounts& counts) {
   });
 }
 
+// The changed strings follow the pieces as an array of their own:
+//   "strings": [{"string": 812, "old": "Vantor", "new": "Vantor GT",
+//                "shown_by": [{"table": "base", "row": "0003", "field": "name1"}]}]
+Status JsonReport::String(const StringDiff& string) {
+  return Guarded([&]() -> Status {
+    Json object;
+    object["string"] = string.number;
+    object["old"] = Latin1ToUtf8(string.old_text);
+    object["new"] = Latin1ToUtf8(string.new_text);
+    Json uses = Json::array();
+    for (const StringUse& use : string.shown_by) {
+      Json u;
+      u["table"] = TableName(*use.split);
+      u["row"] = RowNumber(use.row);
+      u["field"] = use.field->name;
+      uses.push_back(u);
+    }
+    object["shown_by"] = uses;
+    std::string text;
+    if (first_string_) text = std::string(first_piece_ ? "]" : "\n  ]") + ",\n  \"strings\": [";
+    text += first_string_ ? "\n    " : ",\n    ";
+    first_string_ = false;
+    return Put(text + Dump(object));
+  });
+}
+
 Status JsonReport::Finish(const DiffSummary& summary) {
   return Guarded([&]() -> Status {
     Json object;
@@ -193,8 +220,10 @@ Status JsonReport::Finish(const DiffSummary& summary) {
     object["rows_only_in_new"] = summary.rows.rows_only_in_new;
     object["fields_changed"] = summary.rows.fields_changed;
     object["words_changed"] = summary.rows.words_changed;
+    object["strings_changed"] = summary.strings_changed;
     object["differences"] = summary.differences();
-    Status status = Put(std::string(first_piece_ ? "]" : "\n  ]") + ",\n  \"summary\": " + Dump(object) + "\n}\n");
+    const std::string close = !first_string_ ? "\n  ]" : first_piece_ ? "]" : "\n  ]";
+    Status status = Put(close + ",\n  \"summary\": " + Dump(object) + "\n}\n");
     if (!status.ok()) return status;
     return out_->Flush() ? Status::Ok() : Status::Message(out_name_ + kFileWriteError);
   });

@@ -39,6 +39,7 @@ class JsonReport : public DiffReport {
   Status BeginPiece(const PieceDiff& piece) override;
   Status Row(const PieceDiff& piece, const RowDiff& row) override;
   Status EndPiece(const PieceDiff& piece, const DiffCounts& counts) override;
+  Status String(const StringDiff& string) override;
   Status Finish(const DiffSummary& summary) override;
 
  private:
@@ -48,6 +49,7 @@ class JsonReport : public DiffReport {
   std::string out_name_;
   bool first_piece_ = true;
   bool first_row_ = true;
+  bool first_string_ = true;
 };
 
 // Bytes read as Latin-1, written as UTF-8: 80 to FF become two bytes.

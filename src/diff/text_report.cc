@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fields/table_fields.h"
 #include "text/append_format.h"
 
 namespace kestrin {
@@ -181,6 +182,35 @@ Status TextReport::Row(const PieceDiff& piece, const RowDiff& row) {
 
 Status TextReport::EndPiece(const PieceDiff&, const DiffCounts&) { return Status::Ok(); }
 
+// string 812: 'Vantor' -> 'Vantor GT'
+//   shown by base 0003 name1, engine 0003 name1
+Status TextReport::String(const StringDiff& string) {
+  any_piece_ = true;
+  Colour(kBold);
+  AppendF(&line_, "string %" PRIu64 ": ", string.number);
+  Plain();
+  Colour(kRed);
+  line_ += "'" + string.old_text + "'";
+  Plain();
+  line_ += " -> ";
+  Colour(kGreen);
+  line_ += "'" + string.new_text + "'";
+  Plain();
+  Status status = Put();
+  if (!status.ok() || string.shown_by.empty()) return status;
+  line_ += "  shown by ";
+  for (size_t i = 0; i < string.shown_by.size(); ++i) {
+    const StringUse& use = string.shown_by[i];
+    if (i > 0) line_ += ", ";
+    line_ += TableName(*use.split);
+    line_ += ' ';
+    AppendRowNumber(use.row, &line_);
+    line_ += ' ';
+    line_ += use.field->name;
+  }
+  return Put();
+}
+
 Status TextReport::Finish(const DiffSummary& summary) {
   Status status;
   if (any_piece_) status = Put();  // a blank line between the pieces and the totals
@@ -201,6 +231,12 @@ Status TextReport::Finish(const DiffSummary& summary) {
           summary.rows.rows_only_in_new);
   status = Put();
   if (!status.ok()) return status;
+  if (summary.strings_changed != 0) {
+    line_ += "strings: ";
+    AppendCount(summary.strings_changed, "changed", "changed", &line_);
+    status = Put();
+    if (!status.ok()) return status;
+  }
   return out_->Flush() ? Status::Ok() : Status::Message(out_name_ + kFileWriteError);
 }
 

@@ -38,6 +38,7 @@ class TextReport : public DiffReport {
   Status BeginPiece(const PieceDiff& piece) override;
   Status Row(const PieceDiff& piece, const RowDiff& row) override;
   Status EndPiece(const PieceDiff& piece, const DiffCounts& counts) override;
+  Status String(const StringDiff& string) override;
   Status Finish(const DiffSummary& summary) override;
 
  private:

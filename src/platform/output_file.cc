@@ -18,7 +18,7 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Create(const std::string& path) {
-  if (file_) Close();
+  if (is_open()) Close();
   failed_ = false;
   used_ = 0;
   standard_output_ = false;
@@ -32,13 +32,22 @@ bool OutputFile::Create(const std::string& path) {
 }
 
 bool OutputFile::OpenStandardOutput() {
-  if (file_) Close();
+  if (is_open()) Close();
   failed_ = false;
   used_ = 0;
   standard_output_ = true;
   file_ = stdout;
   HaveBuffer();
   return true;
+}
+
+void OutputFile::OpenText(std::string* text) {
+  if (is_open()) Close();
+  failed_ = false;
+  used_ = 0;
+  standard_output_ = false;
+  text_ = text;
+  HaveBuffer();
 }
 
 bool OutputFile::HaveBuffer() {
@@ -53,18 +62,26 @@ bool OutputFile::FlushBuffer() {
   const size_t n = used_;
   used_ = 0;
   // Bytes made in place after a failure (or with no file open) are dropped.
-  if (!file_) failed_ = true;
+  if (!is_open()) failed_ = true;
   if (n == 0 || failed_) return !failed_;
+  if (text_) {
+    text_->append(buffer_.get(), n);
+    return true;
+  }
   if (std::fwrite(buffer_.get(), 1, n, file_) != n) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::Write(const void* data, size_t size) {
-  if (!file_ || failed_) return false;
+  if (!is_open() || failed_) return false;
   if (size == 0) return true;  // an empty text may come without any bytes behind it
   if (!buffer_ || size > buffer_size_ - used_) {
     if (!FlushBuffer()) return false;
     if (!buffer_ || size >= buffer_size_) {
+      if (text_) {
+        text_->append(static_cast<const char*>(data), size);
+        return true;
+      }
       if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
       return !failed_;
     }
@@ -89,22 +106,26 @@ char* OutputFile::MakeRoom(size_t n) {
 }
 
 bool OutputFile::Flush() {
-  if (!file_) return false;
+  if (!is_open()) return false;
   if (!FlushBuffer()) return false;
+  if (text_) return true;
   if (std::fflush(file_) != 0) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::Sync() {
   if (!Flush()) return false;
+  if (text_) return true;
   if (!SyncToDisk(file_)) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::Close() {
-  if (!file_) return false;
+  if (!is_open()) return false;
   bool ok = FlushBuffer();
-  if (standard_output_) {
+  if (text_) {
+    text_ = nullptr;
+  } else if (standard_output_) {
     // The stream stays open for the rest of the program; an error it met
     // on the way (a full disk behind a redirection) counts all the same.
     if (std::fflush(file_) != 0 || std::ferror(file_)) ok = false;

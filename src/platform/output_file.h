@@ -40,6 +40,9 @@ class OutputFile {
   // Writes to the program's standard output instead of a file; Close()
   // flushes it and leaves it open.
   bool OpenStandardOutput();
+  // Appends to a text the caller owns instead of a file (a report made
+  // before it is known where it goes); Close() hands over the last bytes.
+  void OpenText(std::string* text);
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Room for n bytes at the end of the buffer (flushed first when too
@@ -52,7 +55,7 @@ class OutputFile {
   // Flush(), then asks the system to put the file's bytes on the disk.
   bool Sync();
   bool Close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || text_ != nullptr; }
 
  private:
   // Large enough that the system call per flush costs nothing worth naming,
@@ -65,6 +68,7 @@ class OutputFile {
   char* MakeRoom(size_t n);
 
   std::FILE* file_ = nullptr;
+  std::string* text_ = nullptr;
   bool standard_output_ = false;
   // Left uninitialised: only the bytes written are ever touched, so a small
   // file costs no more than its size.

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <string_view>
 
+#include "diff/diff_run.h"
 #include "extract/container.h"
 #include "fields/row_length_fit.h"
+#include "fields/split_rows.h"
 #include "fields/split_table.h"
 #include "fields/table_fields.h"
 #include "platform/convert.h"
@@ -16,10 +19,12 @@
 #include "platform/paths.h"
 #include "tables/csv_reader.h"
 #include "tables/json_table_reader.h"
+#include "tables/string_list_edit.h"
 #include "tables/table_import.h"
 #include "tables/workbook_cells.h"
 #include "tables/workbook_export.h"
 #include "tables/workbook_reader.h"
+#include "text/latin1_text.h"
 
 namespace kestrin {
 
@@ -56,18 +61,74 @@ struct RecordedLength {
 };
 
 using Feed = std::function<void(TableImport*, std::vector<TableProblem>*)>;
+// Where a cell of a table file lies, for a message: "FILE:LINE" or
+// "FILE:SHEET!CELL".
+using Where = std::function<std::string(uint64_t line, const Field& field)>;
+
+bool HasNameFields(const SplitInfo& split) {
+  for (const Field* field : TableFields(split)) {
+    if (field->shown == Shown::kName) return true;
+  }
+  return false;
+}
+
+// A table of the run whose split has name fields: what the strings it shows
+// are checked against once every table is read.
+struct NamedTable {
+  const SplitInfo* split = nullptr;
+  int32_t row_length = 0;
+  std::vector<uint8_t> bytes;  // the split's new bytes
+  std::vector<const Field*> columns;  // the name fields the table file holds
+  std::vector<NameCell> edits;
+  Where where;
+};
+
+// "base 0003 name1"
+std::string RowAndField(const SplitInfo& split, uint64_t row, const Field& field) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%04llX", static_cast<unsigned long long>(row));
+  return TableName(split) + " " + digits + " " + field.name;
+}
+
+// The rows of a split that show string k in a name field.
+void RowsShowing(const SplitInfo& split, ByteReader bytes, int32_t row_length, uint64_t k,
+                 std::vector<StringUse>* uses) {
+  const SplitRows rows = SplitRows(bytes.size(), row_length, 0);
+  for (uint64_t r = 0; r < rows.count; ++r) {
+    RowView view;
+    view.row = bytes.From(static_cast<size_t>(r * rows.row_bytes));
+    view.number = r;
+    for (const Field* field : TableFields(split)) {
+      if (field->shown == Shown::kName && static_cast<uint64_t>(StoredValue(*field, view)) == k) {
+        uses->push_back(StringUse{&split, r, field});
+      }
+    }
+  }
+}
 
 class Run {
  public:
-  Run(const ImportJob& job, std::vector<std::string>* report) : job_(job), report_(report) {}
+  Run(const ImportJob& job, const LineList* strings, std::vector<std::string>* report)
+      : job_(job), strings_(strings), report_(report) {}
 
   Status Go() {
     FileTransaction transaction(job_.file_ops != nullptr ? job_.file_ops : &SystemFileOps());
     std::vector<int> splits_seen;
     std::vector<std::string> seen_from;
+    if (job_.changes != nullptr) {
+      std::string tables;
+      for (const std::string& table : job_.tables) tables += (tables.empty() ? "" : " ") + table;
+      Status status = job_.changes->Begin(job_.splits_folder.empty() ? "." : job_.splits_folder, tables);
+      if (!status.ok()) return status;
+    }
     for (size_t i = 0; i < job_.tables.size(); ++i) {
       ImportTable(job_.tables[i], &splits_seen, &seen_from, &transaction);
       ReportProgress(job_.progress, i + 1, job_.tables.size(), job_.tables[i]);
+    }
+    CheckNames(&transaction);
+    if (problem_count_ == 0 && job_.changes != nullptr) {
+      Status status = job_.changes->Finish(summary_);
+      if (!status.ok()) Add(status.message());
     }
     if (problem_count_ > 0) {
       transaction.Abort();
@@ -78,8 +139,10 @@ class Run {
       }
       return Status::Message(text + "No split was changed.");
     }
-    Status status = transaction.Commit();
-    if (!status.ok()) return status;
+    if (!job_.dry_run) {
+      Status status = transaction.Commit();
+      if (!status.ok()) return status;
+    }
     for (const std::string& note : notes_) report_->push_back(note);
     if (job_.imported_tables != nullptr) *job_.imported_tables = splits_seen.size();
     return Status::Ok();
@@ -162,13 +225,15 @@ class Run {
         FeedCsv(text, import, found);
       }
     };
-    ImportSplit(path, path, *split, recorded, feed, &problems, splits_seen, seen_from, transaction);
+    const Where where = [path](uint64_t line, const Field&) { return path + ":" + std::to_string(line); };
+    ImportSplit(path, path, *split, recorded, feed, where, &problems, splits_seen, seen_from, transaction);
   }
 
   // Checks one table (of a file, or a workbook's sheet) against its split
   // and stages the split's new bytes. label: how messages name the table.
   void ImportSplit(const std::string& path, const std::string& label, const SplitInfo& split_info,
-                   const RecordedLength& recorded, const Feed& feed, std::vector<TableProblem>* found,
+                   const RecordedLength& recorded, const Feed& feed, const Where& where,
+                   std::vector<TableProblem>* found,
                    std::vector<int>* splits_seen, std::vector<std::string>* seen_from, FileTransaction* transaction) {
     const SplitInfo* split = &split_info;
     std::vector<TableProblem>& problems = *found;
@@ -206,7 +271,7 @@ class Run {
       return;
     }
 
-    TableImport import(*split, row_length, old_split.reader(), job_.strings, &problems);
+    TableImport import(*split, row_length, old_split.reader(), strings_, &problems);
     feed(&import, &problems);
     // Rows shorter than the category's are the likely cause of what follows.
     if (!problems.empty()) {
@@ -217,17 +282,163 @@ class Run {
     if (problem_count_ > 0) return;
 
     const ByteReader data = import.data();
-    status = transaction->Stage(
-        split_path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (job_.changes != nullptr) {
+      status = DiffPiece(split->number, old_split.reader(), data, job_.row_lengths, strings_, strings_,
+                         job_.changes, &summary_);
+      if (!status.ok()) {
+        Add(status.message());
+        return;
+      }
+    }
+    if (!job_.dry_run) {
+      status = transaction->Stage(
+          split_path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+      if (!status.ok()) {
+        Add(status.message());
+        return;
+      }
+    }
+    if (HasNameFields(*split)) {
+      NamedTable named;
+      named.split = split;
+      named.row_length = row_length;
+      named.bytes.assign(data.data(), data.data() + data.size());
+      named.columns = import.name_columns();
+      named.edits = import.name_cells();
+      named.where = where;
+      named_.push_back(std::move(named));
+    }
+    notes_.push_back(label + ": " + std::to_string(import.rows()) + " rows into " + split_path + ", " +
+                     std::to_string(import.changed()) + (import.changed() == 1 ? " value" : " values") +
+                     (job_.dry_run ? " would change" : " changed"));
+  }
+
+  // Names edited in the tables: each a new text for the string its row
+  // shows, taken when every row of the run that shows that string gives it
+  // the same new text and the list and the database can hold it. The new
+  // list is staged with the splits; the change list gets each string.
+  void CheckNames(FileTransaction* transaction) {
+    struct Edit {
+      const NamedTable* table;
+      const NameCell* cell;
+      std::string bytes;
+    };
+    std::map<uint64_t, std::vector<Edit>> edits;
+    for (const NamedTable& table : named_) {
+      for (const NameCell& cell : table.edits) {
+        std::string bytes;
+        const std::string why = NameAsListLine(cell.text, &bytes);
+        if (!why.empty()) {
+          Add(table.where(cell.line, *cell.field) + ": " + cell.field->name + ": '" + cell.text + "' " + why);
+          continue;
+        }
+        if (cell.string >= strings_->count()) {
+          Add(table.where(cell.line, *cell.field) + ": " + cell.field->name + ": '" + cell.text + "' the row shows string " +
+              std::to_string(cell.string) + ", past the " + std::to_string(strings_->count()) +
+              " lines of the string list: it has no text to change; point " + cell.field->name + "'s index at a string of the list");
+          continue;
+        }
+        edits[cell.string].push_back(Edit{&table, &cell, std::move(bytes)});
+      }
+    }
+    if (edits.empty()) return;
+    if (job_.strings_path.empty()) {
+      Add("names were edited, but no string list file was given to write them into");
+      return;
+    }
+
+    std::map<uint64_t, std::string> lines;
+    for (const auto& [k, list] : edits) {
+      const std::string old_text = Latin1AsUtf8(strings_->Line(static_cast<size_t>(k)));
+      // Rows that show the string and give it another text, or keep the old
+      // one, in a table whose name columns were read.
+      std::vector<std::string> others;
+      for (const Edit& edit : list) {
+        if (edit.bytes != list.front().bytes) {
+          others.push_back(RowAndField(*edit.table->split, edit.cell->row, *edit.cell->field) + " makes it '" +
+                           edit.cell->text + "'");
+        }
+      }
+      for (const NamedTable& table : named_) {
+        const SplitRows rows = SplitRows(table.bytes.size(), table.row_length, 0);
+        for (uint64_t r = 0; r < rows.count; ++r) {
+          RowView view;
+          view.row = ByteReader(table.bytes.data(), table.bytes.size()).From(static_cast<size_t>(r * rows.row_bytes));
+          for (const Field* field : table.columns) {
+            if (static_cast<uint64_t>(StoredValue(*field, view)) != k) continue;
+            bool edited = false;
+            for (const Edit& edit : list) edited = edited || (edit.table == &table && edit.cell->row == r && edit.cell->field == field);
+            if (!edited) others.push_back(RowAndField(*table.split, r, *field) + " keeps '" + old_text + "'");
+          }
+        }
+      }
+      const Edit& first = list.front();
+      if (!others.empty()) {
+        std::string rows;
+        const size_t shown = others.size() < 5 ? others.size() : 5;
+        for (size_t i = 0; i < shown; ++i) rows += (i == 0 ? "" : ", ") + others[i];
+        if (others.size() > shown) rows += " and " + std::to_string(others.size() - shown) + " more";
+        Add(first.table->where(first.cell->line, *first.cell->field) + ": " + first.cell->field->name + ": '" +
+            first.cell->text + "' a new text for string " + std::to_string(k) + " ('" + old_text + "'), which " +
+            rows + ": a string shown by several rows changes the same way in all of them; give them the same "
+            "name, or point this row's " + first.cell->field->name + " index at another string");
+        continue;
+      }
+      lines[k] = first.bytes;
+    }
+    if (problem_count_ > 0) return;
+
+    // The list as it is on the disk, with the new texts.
+    ByteBuffer file;
+    Status status = LoadWholeFile(job_.strings_path, &file);
     if (!status.ok()) {
       Add(status.message());
       return;
     }
-    notes_.push_back(label + ": " + std::to_string(import.rows()) + " rows into " + split_path + ", " +
-                     std::to_string(import.changed()) + (import.changed() == 1 ? " value" : " values") +
-                     " changed");
-    if (import.names_unchecked()) {
-      notes_.push_back(label + ": names not checked: give --strings LIST to check them against the string list");
+    const std::string_view text(reinterpret_cast<const char*>(file.reader().data()), file.reader().size());
+    const std::string new_list = ReplaceListLines(text, lines);
+    if (!job_.dry_run) {
+      status = transaction->Stage(job_.strings_path, new_list);
+      if (!status.ok()) {
+        Add(status.message());
+        return;
+      }
+    }
+    notes_.push_back(job_.strings_path + ": " + std::to_string(lines.size()) +
+                     (lines.size() == 1 ? " string gets" : " strings get") + " a new text" +
+                     (job_.dry_run ? " (not written: dry run)" : ""));
+    if (job_.changes == nullptr) return;
+    // Each string with every row that shows it, in every table of the
+    // splits' folder.
+    for (const auto& [k, bytes] : lines) {
+      StringDiff diff;
+      diff.number = k;
+      diff.old_text = std::string(strings_->Line(static_cast<size_t>(k)));
+      diff.new_text = bytes;
+      for (size_t i = 0; i < kSplitCount; ++i) {
+        const SplitInfo& split = kSplitTable[i];
+        if (!HasNameFields(split)) continue;
+        const NamedTable* imported = nullptr;
+        for (const NamedTable& table : named_) imported = table.split == &split ? &table : imported;
+        if (imported != nullptr) {
+          RowsShowing(split, ByteReader(imported->bytes.data(), imported->bytes.size()), imported->row_length, k,
+                      &diff.shown_by);
+          continue;
+        }
+        int32_t row_length = 0;
+        ByteBuffer other;
+        if (!job_.row_lengths(split.number, &row_length).ok() ||
+            !LoadWholeFile(job_.splits_folder + PieceFileName(split.number), &other).ok()) {
+          continue;  // a split that isn't there shows nothing
+        }
+        RowsShowing(split, other.reader(), row_length, k, &diff.shown_by);
+      }
+      summary_.strings_changed += 1;
+      status = job_.changes->String(diff);
+      if (!status.ok()) {
+        Add(status.message());
+        return;
+      }
     }
   }
 
@@ -331,10 +542,18 @@ class Run {
       }
       Status read_status;
       const std::string sheet = sheets[i];
+      auto header = std::make_shared<std::vector<std::string>>();
       const Feed feed = [&](TableImport* import, std::vector<TableProblem>* into) {
-        read_status = FeedSheet(path, &reader, i, sheet, *split, import, into);
+        read_status = FeedSheet(path, &reader, i, sheet, *split, import, into, header.get());
       };
-      ImportSplit(path, path + ":" + sheet, *split, length, feed, &problems, splits_seen, seen_from, transaction);
+      // A cell of the sheet: its column is the one whose header names the field.
+      const Where where = [path, sheet, header](uint64_t line, const Field& field) {
+        size_t c = 0;
+        while (c < header->size() && (*header)[c] != field.name) ++c;
+        return path + ":" + sheet + "!" + ColumnName(static_cast<uint32_t>(c)) + std::to_string(line);
+      };
+      ImportSplit(path, path + ":" + sheet, *split, length, feed, where, &problems, splits_seen, seen_from,
+                  transaction);
       if (!read_status.ok()) {
         Add(read_status.message());
         return;
@@ -357,7 +576,8 @@ class Run {
   // Hands a sheet's rows to import: the first row with values is the
   // header. Problems name their cell as SHEET!CELL.
   Status FeedSheet(const std::string& path, WorkbookReader* reader, size_t index, const std::string& sheet,
-                   const SplitInfo& split, TableImport* import, std::vector<TableProblem>* problems) {
+                   const SplitInfo& split, TableImport* import, std::vector<TableProblem>* problems,
+                   std::vector<std::string>* header_names) {
     const size_t first_problem = problems->size();
     const std::vector<const Field*> fields = TableFields(split);
     std::vector<std::string> names;
@@ -433,6 +653,7 @@ class Run {
       return true;
     });
     if (!status.ok()) return status;
+    *header_names = names;
     if (header) {
       problems->push_back(ProblemWithoutValue(1, "", "empty: no header row"));
     } else if (header_ok) {
@@ -525,7 +746,10 @@ class Run {
   }
 
   const ImportJob& job_;
+  const LineList* strings_;
   std::vector<std::string>* report_;
+  DiffSummary summary_;
+  std::vector<NamedTable> named_;
   std::vector<std::string> problems_;
   std::vector<std::string> notes_;
   size_t problem_count_ = 0;
@@ -533,15 +757,42 @@ class Run {
 
 }  // namespace
 
+Status LoadStringList(const std::string& path, LineList* list) {
+  Status status = list->LoadFromFile(path);
+  if (!status.ok()) return Status::Message(path + kFileOpenError);
+  // A binary file read as lines: most likely the database in place of its
+  // list.
+  if (list->has_zero_byte()) {
+    const std::string_view first = list->count() > 0 ? list->Line(0) : std::string_view();
+    const bool database = first.size() >= 8 && first.substr(4, 4) == "WSDB";
+    list->Clear();
+    return Status::Message(path + (database ? ": a string database, not its string list"
+                                            : ": holds zero bytes, so it is no string list") +
+                           ": give the list that kestrin-cli strings wrote from the database (jpn_unistrdb.dat.txt)");
+  }
+  return Status::Ok();
+}
+
 Status RunImport(const ImportJob& job, std::vector<std::string>* report) {
   try {
-    // No other run writes into the splits' folder, or reads it, from before
-    // the splits are read until the last one is in place.
+    // No other run writes into the splits' folder (or the string list's),
+    // or reads it, from before the splits are read until the last one is in
+    // place. A dry run only reads.
     FolderLocks locks(job.file_ops != nullptr ? job.file_ops : &SystemFileOps());
-    Status status = locks.Take({{job.splits_folder, LockMode::kExclusive}});
+    const LockMode mode = job.dry_run ? LockMode::kShared : LockMode::kExclusive;
+    std::vector<FolderUse> folders = {{job.splits_folder, mode}};
+    if (!job.strings_path.empty()) folders.push_back({ExtractFilePath(job.strings_path), mode});
+    Status status = locks.Take(folders);
     report->insert(report->end(), locks.notes().begin(), locks.notes().end());
     if (!status.ok()) return status;
-    return Run(job, report).Go();
+    LineList loaded;
+    const LineList* strings = job.strings;
+    if (strings == nullptr && !job.strings_path.empty()) {
+      status = LoadStringList(job.strings_path, &loaded);
+      if (!status.ok()) return status;
+      strings = &loaded;
+    }
+    return Run(job, strings, report).Go();
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();
   }

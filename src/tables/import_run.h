@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "diff/diff_report.h"
 #include "platform/line_list.h"
 #include "platform/replace_file.h"
 #include "platform/result.h"
@@ -33,8 +34,19 @@ struct ImportJob {
   std::string splits_folder;        // holds the splits NN.d (trailing separator, or empty)
   RowLengthLookup row_lengths;
   // The string list the tables were exported with: name columns are checked
-  // against it. Without it they are not checked (a note says so).
+  // against it, and names edited in a table are written into it. A table
+  // with name columns is refused without it. strings_path is its file, read
+  // (into strings when that is null) while the run holds its folder's lock;
+  // strings, when given, is its content.
+  std::string strings_path;
   const LineList* strings = nullptr;
+  // Receives the change list once every check passed, before anything is
+  // written: each split's changes as a comparison of its old and new bytes
+  // (the string lists before and after giving the names), then the strings
+  // that get new texts. Null: no change list.
+  DiffReport* changes = nullptr;
+  // Every check, and the change list, but nothing is written.
+  bool dry_run = false;
   FileOps* file_ops = nullptr;  // nullptr: the real system calls
   size_t max_problems = 100;
   // When not null, takes the number of tables imported (a workbook counts
@@ -45,10 +57,15 @@ struct ImportJob {
 };
 
 // On success, *report holds one line per table ("FILE: R rows into
-// SPLIT, N values changed") and the notes. On failure the status's message
+// SPLIT, N values changed") and the notes, and the splits (and the string
+// list, when a name was edited) are replaced, unless job.dry_run. On failure the status's message
 // lists the problems, one per line, and ends with "No split was changed."
 // (or the replacement's own failure when the renaming failed).
 Status RunImport(const ImportJob& job, std::vector<std::string>* report);
+
+// Reads a string list for an import, refusing a file that is no list (a
+// binary file, the string database itself) with what to give instead.
+Status LoadStringList(const std::string& path, LineList* list);
 
 }  // namespace kestrin
 

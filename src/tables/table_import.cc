@@ -86,6 +86,20 @@ bool TableImport::Columns(const std::vector<std::string_view>& names, uint64_t l
       columns_[c].derived = IsDerived(*fields_[f]);
     }
   }
+  // Names are looked up in the string list, and an edited one goes into it.
+  std::string name_columns;
+  for (const Column& column : columns_) {
+    if (column.field != nullptr && column.field->shown == Shown::kName) {
+      name_columns += (name_columns.empty() ? "" : ", ") + std::string(column.field->name);
+    }
+  }
+  if (strings_ == nullptr && !name_columns.empty()) {
+    problems_->push_back(ProblemWithoutValue(
+        line, "",
+        "name columns (" + name_columns +
+            ") need the string list the table was exported with: give --strings LIST, which takes edited names "
+            "too (or leave the name columns out)"));
+  }
   for (size_t f = 0; f < fields_.size(); ++f) {
     if (!seen[f] && !IsDerived(*fields_[f])) {
       problems_->push_back(
@@ -213,12 +227,25 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
   // show what the old ones do.
   bool same = false;
   if (field.shown == Shown::kName) {
-    if (strings_ == nullptr) {
-      names_unchecked_ = true;
+    if (strings_ == nullptr) return;  // the header was refused
+    const int64_t old_index = StoredValue(field, old_view);
+    const int64_t new_index = row_changed ? StoredValue(field, new_view) : old_index;
+    const bool old_name = SameText(text, TrimmedName(field, old_view));
+    if (old_index != new_index) {
+      // The row shows another string now: the cell may show either text.
+      if (old_name || SameText(text, TrimmedName(field, new_view))) return;
+    } else {
+      // The string's text, or a new one for it.
+      if (old_name) return;
+      NameCell name;
+      name.row = r;
+      name.line = line;
+      name.field = &field;
+      name.string = static_cast<uint64_t>(old_index);
+      name.text = std::string(text);
+      name_cells_.push_back(std::move(name));
       return;
     }
-    same = SameText(text, TrimmedName(field, old_view)) ||
-           (row_changed && SameText(text, TrimmedName(field, new_view)));
   } else if (field.shown == Shown::kDisplacement) {
     old_text_.clear();
     AppendValueText(field, old_view, &old_text_);
@@ -247,7 +274,10 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
   if (source_changed) {
     problems_->push_back(Problem(line, field.name, std::string(text),
                                  "doesn't match the new " + source_name + ", which shows as '" +
-                                     ValueText(field, new_view) + "'"));
+                                     ValueText(field, new_view) + "'" +
+                                     (field.shown == Shown::kName ? "; to give a string a new text, leave " +
+                                                                        source_name + " as it was"
+                                                                  : std::string())));
   } else {
     problems_->push_back(Problem(line, field.name, std::string(text),
                                  "changed while " + source_name +
@@ -291,6 +321,14 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
     if (present != nullptr && (c >= present->size() || !(*present)[c])) continue;
     Derived(column, values[c], line, r, row_start, row_changed);
   }
+}
+
+std::vector<const Field*> TableImport::name_columns() const {
+  std::vector<const Field*> fields;
+  for (const Column& column : columns_) {
+    if (column.field != nullptr && column.field->shown == Shown::kName) fields.push_back(column.field);
+  }
+  return fields;
 }
 
 std::string TableImport::OldValueText(const Field& field, uint64_t r) const {

@@ -26,10 +26,20 @@
 
 namespace kestrin {
 
+// An edited name cell: the string its row shows (the index its stored
+// field holds, unchanged) and the cell's text, a new text for that string.
+struct NameCell {
+  uint64_t row = 0;
+  uint64_t line = 0;  // where the row begins in the file
+  const Field* field = nullptr;
+  uint64_t string = 0;
+  std::string text;  // the cell as it stands, without blanks around it
+};
+
 class TableImport {
  public:
   // old_data: the split as it is; row_length in words. strings may be null:
-  // name columns are then not compared.
+  // a table with name columns is then refused.
   TableImport(const SplitInfo& split, int32_t row_length, ByteReader old_data, const LineList* strings,
               std::vector<TableProblem>* problems);
 
@@ -65,7 +75,14 @@ class TableImport {
   ByteReader data() const { return data_.empty() ? old_ : ByteReader(data_.data(), data_.size()); }
   uint64_t rows() const { return rows_; }
   uint64_t changed() const { return changed_; }
-  bool names_unchecked() const { return names_unchecked_; }
+  // The name cells that show another text than their string's, in the
+  // order of the rows: each a new text for the string its row shows (a
+  // row whose index changed must show the old or the new string's text).
+  // Whether a new text can be taken is for the caller to judge, across
+  // every table of the run.
+  const std::vector<NameCell>& name_cells() const { return name_cells_; }
+  // The name fields the table's columns hold.
+  std::vector<const Field*> name_columns() const;
 
  private:
   // What a column's values are read as, worked out once from the header.
@@ -102,7 +119,7 @@ class TableImport {
   uint64_t seen_ = 0;                  // rows handed over
   uint64_t first_extra_line_ = 0;
   uint64_t changed_ = 0;
-  bool names_unchecked_ = false;
+  std::vector<NameCell> name_cells_;
   std::vector<std::string_view> names_;  // trimmed names of the string list, once looked up
   std::vector<uint8_t> named_;           // whether names_[i] was looked up
   // The export's writer, while the header is export's own and names can be

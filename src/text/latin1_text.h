@@ -14,6 +14,11 @@ namespace kestrin {
 void AppendLatin1AsUtf8(std::string_view text, std::string* out);
 std::string Latin1AsUtf8(std::string_view text);
 
+// The way back: UTF-8 text as one byte per character. False, with *why
+// saying what is wrong, when the text isn't UTF-8 or holds a character
+// past U+00FF (which the list's bytes can't hold).
+bool Utf8AsLatin1(std::string_view text, std::string* out, std::string* why);
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_TEXT_LATIN1_TEXT_H

@@ -62,6 +62,7 @@ class Recorder : public DiffReport {
     return Status::Ok();
   }
   Status EndPiece(const PieceDiff&, const DiffCounts&) override { return Status::Ok(); }
+  Status String(const StringDiff&) override { return Status::Ok(); }
   Status Finish(const DiffSummary&) override { return Status::Ok(); }
 
   std::vector<int> pieces;

@@ -109,6 +109,7 @@ class IgnoredReport : public DiffReport {
   Status BeginPiece(const PieceDiff&) override { return Status::Ok(); }
   Status Row(const PieceDiff&, const RowDiff&) override { return Status::Ok(); }
   Status EndPiece(const PieceDiff&, const DiffCounts&) override { return Status::Ok(); }
+  Status String(const StringDiff&) override { return Status::Ok(); }
   Status Finish(const DiffSummary&) override { return Status::Ok(); }
 };
 
