@@ -33,6 +33,8 @@ bool PrintChanges(const std::string& text, bool all) {
   size_t totals = lines.size();
   while (totals > 0 && !lines[totals - 1].empty()) --totals;
   const size_t body = totals > 0 ? totals - 1 : 0;  // without the blank line
+  // Nothing changed: the lines per table said so already.
+  if (body == 0) return true;
   std::string out;
   const size_t shown = all || body <= kShownChangeLines ? body : kShownChangeLines;
   for (size_t i = 0; i < shown; ++i) out.append(lines[i]).append("\n");
@@ -40,7 +42,7 @@ bool PrintChanges(const std::string& text, bool all) {
     out += "... and " + std::to_string(body - shown) +
            " more lines of changes: --all-changes shows them all, --format json gives them as JSON\n";
   }
-  if (body > 0) out += "\n";
+  out += "\n";
   for (size_t i = totals; i < lines.size(); ++i) out.append(lines[i]).append("\n");
   return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
 }

@@ -86,8 +86,15 @@ TEST_F(ImportCliTest, AnEditedCellChangesItsBytesOnly) {
   table.replace(table.find("13.500,2,100.0"), 14, "13.500,2,12.5");
   const Outcome run = Import(table);
   EXPECT_EQ(run.code, 0) << run.err;
+  // Each changed value as diff shows it, then the totals.
   EXPECT_EQ(run.out,
             "_wr.csv: 2 rows into splits/05.d, 1 value changed\n"
+            "piece 05 wr: 2 bytes differ, first at byte 20\n"
+            "  row 0001  code 0501 0000\n"
+            "    wr     100.0 -> 12.5\n"
+            "\n"
+            "pieces: 1 compared, 0 identical, 1 differ; 0 only in old, 0 only in new\n"
+            "rows: 1 changed (1 field, 0 words); 0 only in old, 0 only in new\n"
             "import: wrote 1 table into the splits in splits\n");
   Bytes expected(std::begin(kWeights), std::end(kWeights));
   expected[12 + 8] = 0x7D;

@@ -314,7 +314,18 @@ def check_taken(case, importer, path, tables, changed_sheet=None):
     if status != 0 or changes != expected or not lines or not lines[-1].startswith(closing):
         fail(f"{case}: exit status {status}, values changed per sheet {changes}, expected {expected}; "
              f"import said:\n  " + "\n  ".join(lines))
-    notes = [line for line in lines[:-1] if not re.fullmatch(re.escape(path) + r":\w+: \d+ rows into .*", line)]
+    # The change list (as diff shows it) runs from its first piece to its
+    # totals; the notes are the other lines.
+    body = lines[:-1]
+    start = next((i for i, line in enumerate(body) if line.startswith(("piece ", "string "))), len(body))
+    end = next((i + 1 for i, line in enumerate(body) if line.startswith("rows: ")), start)
+    notes = [line for line in body[:start] + body[end:]
+             if not re.fullmatch(re.escape(path) + r":\w+: \d+ rows into .*", line)]
+    if changed_sheet is None and start != len(body):
+        fail(f"{case}: a change list where nothing changed: {body[start:end]}")
+    if changed_sheet is not None and not any(line.startswith(f"piece %02d {changed_sheet}:" % tables.split[changed_sheet])
+                                             for line in body[start:end]):
+        fail(f"{case}: the change list doesn't show the changed sheet {changed_sheet}: {body[start:end]}")
     return notes, diffs
 
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "text/field_text.h"
@@ -194,7 +195,9 @@ class ImportTest : public ::testing::Test {
     fs::create_directories(splits);
     WriteFile(splits + "05.d", WeightSplit());
     WriteFile(splits + "07.d", EngineSplit());
-    strings.SetText("Alpha\r\nBeta\r\nGamma\r\nDelta\r\nEps\xE9lon\r\n High revs \r\n");
+    strings.SetText(list_text);
+    list_path = dir / "list.txt";
+    WriteFile(list_path, list_text);
     weight_csv = ExportCsv(5, 6, WeightSplit());
     engine_csv = ExportCsv(7, 28, EngineSplit(), &strings);
   }
@@ -212,7 +215,8 @@ class ImportTest : public ::testing::Test {
       *length = n == 7 ? 28 : n == 5 ? weight_row_length : 6;
       return Status::Ok();
     };
-    job.strings = with_strings ? &strings : nullptr;
+    job.strings_path = with_strings ? list_path : std::string();
+    job.dry_run = dry_run;
     job.file_ops = ops;
     job.max_problems = max_problems;
     report.clear();
@@ -231,12 +235,16 @@ class ImportTest : public ::testing::Test {
     expected.push_back("No split was changed.");
     EXPECT_EQ(Lines(status.message(), "\n"), expected);
     EXPECT_EQ(Listing(splits), before);
+    EXPECT_EQ(ReadFile(list_path), list_text);
   }
 
   TempDir dir;
   std::string splits;
+  const std::string list_text = "Alpha\r\nBeta\r\nGamma\r\nDelta\r\nEps\xE9lon\r\n High revs \r\n";
   LineList strings;
+  std::string list_path;
   bool with_strings = true;
+  bool dry_run = false;
   int weight_row_length = 6;
   std::string weight_csv, engine_csv;
   std::vector<std::string> report;
@@ -509,9 +517,6 @@ TEST_F(ImportTest, DerivedColumnsMatchTheirStoredFields) {
                 {f + ":2: hp: '200' changed while Pwr was not: derived values are not imported; change Pwr"});
   ExpectRefused({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "Pwr", "150"), 0, "hp", "200")}},
                 {f + ":2: hp: '200' doesn't match the new Pwr, which shows as '147'"});
-  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 1, "name2", "Omega")}},
-                {f + ":3: name2: 'Omega' changed while name2.idx was not: derived values are not imported; change "
-                     "name2.idx"});
   ExpectRefused({{"_engine.csv", WithCell(engine_csv, 0, "displ", "2000cc")}},
                 {f + ":2: displ: '2000cc' changed while displ.code was not: derived values are not imported; "
                      "change displ.code"});
@@ -526,10 +531,108 @@ TEST_F(ImportTest, DerivedColumnsMatchTheirStoredFields) {
       Import({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "name1.idx", "4"), 0, "name1", "Eps\xE9lon")}}).ok());
   WriteFile(splits + "07.d", EngineSplit());
 
-  // Without the string list the names can't be checked: the run says so.
+}
+
+// A name edited in a table is a new text for the string its row shows: the
+// list gets it (every other byte as it was) when every row of the run that
+// shows the string gives it the same text and the list can hold it.
+TEST_F(ImportTest, AnEditedNameBecomesTheNewTextOfItsString) {
+  const std::string f = dir / "_engine.csv";
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<size_t, const char*, const char*>> cells;  // row, column, text
+    std::string list;     // the list afterwards ("" : refused, the list as it was)
+    std::string problem;  // the refusal's line
+  };
+  const std::string rest = "Gamma\r\nDelta\r\nEps\xE9lon\r\n High revs \r\n";
+  const Case cases[] = {
+      {"one row's name", {{0, "name1", "Bravo"}}, "Alpha\r\nBravo\r\n" + rest, ""},
+      {"blanks around it dropped", {{0, "name1", "  Bravo "}}, "Alpha\r\nBravo\r\n" + rest, ""},
+      {"a string both rows show, the same way in both",
+       {{0, "name2", "Dora"}, {1, "name2", "Dora"}},
+       "Alpha\r\nBeta\r\nGamma\r\nDora\r\nEps\xE9lon\r\n High revs \r\n",
+       ""},
+      {"UTF-8 made into the list's bytes", {{0, "name1", "Zo\xC3\xAB"}}, "Alpha\r\nZo\xEB\r\n" + rest, ""},
+      {"the string of one row changed in the other",
+       {{1, "name2", "Omega"}},
+       "",
+       f + ":3: name2: 'Omega' a new text for string 3 ('Delta'), which engine 0000 name2 keeps 'Delta': a string "
+           "shown by several rows changes the same way in all of them; give them the same name, or point this "
+           "row's name2 index at another string"},
+      {"two texts for one string",
+       {{0, "name2", "Dora"}, {1, "name2", "Dori"}},
+       "",
+       f + ":2: name2: 'Dora' a new text for string 3 ('Delta'), which engine 0001 name2 makes it 'Dori': a string "
+           "shown by several rows changes the same way in all of them; give them the same name, or point this "
+           "row's name2 index at another string"},
+      {"a character past U+00FF",
+       {{0, "name1", "\xCE\xA9mega"}},
+       "",
+       f + ":2: name1: '\xCE\xA9mega' the character '\xCE\xA9' (U+03A9) is not one the string list can hold (one "
+           "byte per character: U+0000 to U+00FF)"},
+      {"bytes that are no UTF-8",
+       {{0, "name1", "Bet\xE4"}},
+       "",
+       f + ":2: name1: 'Bet\xE4' not UTF-8 text: save the table as UTF-8"},
+      {"a line break", {{0, "name1", "\"Be\rta\""}}, "", f + ":2: name1: 'Be\rta' a line break: a string of the list is one line"},
+      {"a new index and a name that is neither string's",
+       {{0, "name1.idx", "2"}, {0, "name1", "Zed"}},
+       "",
+       f + ":2: name1: 'Zed' doesn't match the new name1.idx, which shows as 'Gamma'; to give a string a new "
+           "text, leave name1.idx as it was"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string csv = engine_csv;
+    for (const auto& [row, column, text] : c.cells) csv = WithCell(csv, row, column, text);
+    if (c.list.empty()) {
+      ExpectRefused({{"_engine.csv", csv}}, {c.problem});
+      continue;
+    }
+    const auto before = Listing(splits);
+    ASSERT_TRUE(Import({{"_engine.csv", csv}}).ok());
+    EXPECT_EQ(ReadFile(list_path), c.list);
+    EXPECT_EQ(Listing(splits), before);  // only names changed
+    EXPECT_EQ(report.back(), list_path + ": 1 string gets a new text");
+    WriteFile(list_path, list_text);
+  }
+
+  // Without the string list a table with name columns is refused; without
+  // its name columns it needs none.
   with_strings = false;
-  ASSERT_TRUE(Import({{"_engine.csv", WithCell(engine_csv, 1, "name2", "Omega")}}).ok());
-  EXPECT_EQ(report.back(), f + ": names not checked: give --strings LIST to check them against the string list");
+  ExpectRefused({{"_engine.csv", WithCell(engine_csv, 1, "name2", "Omega")}},
+                {f + ":1: name columns (text, name1, name2, name3) need the string list the table was exported "
+                     "with: give --strings LIST, which takes edited names too (or leave the name columns out)"});
+  std::vector<std::string> lines = Lines(WithCell(engine_csv, 0, "Pwr", "150"));
+  std::string without;
+  for (std::string& line : lines) {
+    std::vector<std::string> cells = Cells(line), kept;
+    const std::vector<std::string> header = Cells(Lines(engine_csv)[0]);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (header[i] != "name1" && header[i] != "name2" && header[i] != "name3" && header[i] != "text") {
+        kept.push_back(cells[i]);
+      }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) without += (i ? "," : "") + kept[i];
+    without += "\r\n";
+  }
+  ASSERT_TRUE(Import({{"_engine.csv", without}}).ok());
+  EXPECT_EQ(ReadFile(splits + "07.d")[46], static_cast<char>(150));
+}
+
+// A dry run checks and reports as a run does, and writes nothing.
+TEST_F(ImportTest, ADryRunWritesNothing) {
+  const auto before = Listing(dir.path());
+  dry_run = true;
+  ASSERT_TRUE(Import({{"_engine.csv", WithCell(WithCell(engine_csv, 0, "Pwr", "150"), 0, "name1", "Bravo")}}).ok());
+  EXPECT_EQ(report, (std::vector<std::string>{dir / "_engine.csv: 2 rows into " + splits + "07.d, 1 value would change",
+                                              list_path + ": 1 string gets a new text (not written: dry run)"}));
+  auto after = Listing(dir.path());
+  after.erase("_engine.csv");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadFile(list_path), list_text);
+  // The same run refused is refused the same way.
+  EXPECT_FALSE(Import({{"_engine.csv", WithCell(engine_csv, 0, "Pwr", "x")}}).ok());
 }
 
 // A field that lies beyond the rows the settings give reads the next row's
