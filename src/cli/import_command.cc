@@ -1,5 +1,5 @@
 // kestrin-cli import TABLE... --splits DIR [--strings LIST] [--dry-run] [--format text|json]
-//                             [--all-changes] [--settings FILE] [--quiet]
+//                             [--all-changes] [--accept-suspect-columns] [--settings FILE] [--quiet]
 #include <cstdio>
 #include <memory>
 
@@ -58,6 +58,7 @@ Command AddImportCommand(CLI::App* program) {
     std::string format = "text";
     bool dry_run = false;
     bool all_changes = false;
+    bool accept_suspect = false;
     bool quiet = false;
   };
   auto options = std::make_shared<Options>();
@@ -69,7 +70,7 @@ Command AddImportCommand(CLI::App* program) {
       "Prints every value it changes, as diff shows them. Any problem is listed and no file is changed");
   SetUsage(app,
            "kestrin-cli import TABLE... --splits DIR [--strings LIST] [--dry-run] [--format text|json] "
-           "[--all-changes] [--settings FILE] [--quiet]");
+           "[--all-changes] [--accept-suspect-columns] [--settings FILE] [--quiet]");
   app->add_option("TABLE", options->tables, "Table files or workbooks written by export and edited")->required();
   app->add_option("--splits", options->splits, "The folder of the splits NN.d the tables were exported from")
       ->type_name("DIR")
@@ -85,6 +86,10 @@ Command AddImportCommand(CLI::App* program) {
                   "The change list: text (default; cut after " + std::to_string(kShownChangeLines) +
                       " lines) or json (whole, as diff's JSON, on stdout; the other lines go to stderr)");
   app->add_flag("--all-changes", options->all_changes, "Print the whole text change list");
+  app->add_flag("--accept-suspect-columns", options->accept_suspect,
+                "Take changed values that look like a spreadsheet's doing as they are: a column whose changed values "
+                "are all the old ones with the decimal point read as a thousands separator (10.000 became 10000), "
+                "or with decimals cut (3.55 became 3.6), is refused without it");
   AddSettingsOption(app, &options->settings);
   AddQuietOption(app, &options->quiet);
   return {app,
@@ -101,6 +106,7 @@ Command AddImportCommand(CLI::App* program) {
             job.row_lengths = settings.RowLengths();
             job.strings_path = options->strings_list;
             job.dry_run = options->dry_run;
+            job.accept_suspect_columns = options->accept_suspect;
             std::string changes;
             OutputFile changes_out;
             changes_out.OpenText(&changes);

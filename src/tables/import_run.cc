@@ -272,6 +272,7 @@ class Run {
     }
 
     TableImport import(*split, row_length, old_split.reader(), strings_, &problems);
+    import.set_accept_suspect_columns(job_.accept_suspect_columns);
     feed(&import, &problems);
     // Rows shorter than the category's are the likely cause of what follows.
     if (!problems.empty()) {
@@ -311,6 +312,10 @@ class Run {
     notes_.push_back(label + ": " + std::to_string(import.rows()) + " rows into " + split_path + ", " +
                      std::to_string(import.changed()) + (import.changed() == 1 ? " value" : " values") +
                      (job_.dry_run ? " would change" : " changed"));
+    for (const auto& [column, count] : import.codes_from_numbers()) {
+      notes_.push_back(label + ": " + std::to_string(count) + (count == 1 ? " code" : " codes") +
+                       " that a spreadsheet had turned into numbers taken as the codes they were (" + column + ")");
+    }
   }
 
   // Names edited in the tables: each a new text for the string its row

@@ -45,6 +45,9 @@ struct ImportJob {
   // (the string lists before and after giving the names), then the strings
   // that get new texts. Null: no change list.
   DiffReport* changes = nullptr;
+  // Takes changed values that look like a spreadsheet's doing (the decimal
+  // point read as a thousands separator, decimals cut) as they are.
+  bool accept_suspect_columns = false;
   // Every check, and the change list, but nothing is written.
   bool dry_run = false;
   FileOps* file_ops = nullptr;  // nullptr: the real system calls

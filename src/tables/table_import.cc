@@ -11,7 +11,9 @@
 #include "text/hex_digits.h"
 #include "text/latin1_text.h"
 #include "platform/convert.h"
+#include "tables/spreadsheet_damage.h"
 #include "tables/value_parser.h"
+#include "tables/workbook_cells.h"
 
 namespace kestrin {
 
@@ -143,7 +145,7 @@ void TableImport::Write(const Field& field, uint64_t row_start, int64_t value) {
   for (int i = 0; i < WidthBytes(field.width); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-bool TableImport::Stored(const Column& column, std::string_view cell, uint64_t line, uint64_t row_start) {
+bool TableImport::Stored(Column& column, std::string_view cell, uint64_t line, uint64_t row_start) {
   const Field& field = *column.field;
   const std::string_view text = Stripped(cell);
   RowView old_view;
@@ -156,10 +158,31 @@ bool TableImport::Stored(const Column& column, std::string_view cell, uint64_t l
     // a spreadsheet turned into a number is never taken as other digits.
     old_text_.clear();
     AppendValueText(field, old_view, &old_text_);
+    // A code that a spreadsheet turned into a number ("0E00" into 0, "9E01"
+    // into 90 or 9.00E+01) and saved so: exactly the number of the code the
+    // row holds, so the code is unchanged.
+    double number = 0, code_number = 0;
+    if (ValueFormOf(field) == ValueForm::kHexDigits && SpreadsheetNumberText(text, &number) &&
+        SpreadsheetNumberOfCode(old_text_, &code_number) && number == code_number) {
+      ++column.codes_from_numbers;
+      return false;
+    }
     Status status = column.parser->Parse(text, old_text_, &value);
     if (!status.ok()) {
       problems_->push_back(Problem(line, field.name, std::string(text), status.message()));
       return false;
+    }
+    if (value != old_value) {
+      // Changes of the column that look like what a spreadsheet does to
+      // numbers; judged at the end, over the whole column.
+      if (column.changed == 0) {
+        column.first_line = line;
+        column.first_value = std::string(text);
+        column.first_old = old_text_;
+      }
+      ++column.changed;
+      if (PointReadAsThousandsSeparator(old_text_, text)) ++column.thousands;
+      if (DecimalsCut(old_text_, text)) ++column.cut;
     }
   }
   if (value == old_value) return false;
@@ -307,7 +330,7 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
   // Stored values first: the derived ones are compared with the new bytes.
   bool row_changed = false;
   for (size_t c = 0; c < count; ++c) {
-    const Column& column = columns_[c];
+    Column& column = columns_[c];
     if (column.field == nullptr || column.derived) continue;
     if (present != nullptr && (c >= present->size() || !(*present)[c])) {
       problems_->push_back(ProblemWithoutValue(line, column.field->name, "missing in this row"));
@@ -321,6 +344,36 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
     if (present != nullptr && (c >= present->size() || !(*present)[c])) continue;
     Derived(column, values[c], line, r, row_start, row_changed);
   }
+}
+
+void TableImport::ColumnChecks() {
+  for (const Column& column : columns_) {
+    if (column.field == nullptr || column.changed == 0 || accept_suspect_columns_) continue;
+    const std::string count = std::to_string(column.changed);
+    const std::string values = column.changed == 1 ? "the changed value is" : "all " + count + " changed values are";
+    const std::string example = " ('" + column.first_old + "' became '" + column.first_value + "')";
+    if (column.thousands == column.changed) {
+      problems_->push_back(Problem(
+          column.first_line, column.field->name, column.first_value,
+          values + " the old ones with the decimal point read as a thousands separator" + example +
+              ": a spreadsheet with a decimal comma probably opened the file; open it with '.' as the decimal "
+              "separator (or import the workbook), or give --accept-suspect-columns if you meant these values"));
+    } else if (column.changed >= 2 && column.cut == column.changed) {
+      problems_->push_back(Problem(
+          column.first_line, column.field->name, column.first_value,
+          values + " the old ones with decimals cut" + example +
+              ": a number format with fewer decimal places probably saved them; give the column the field's "
+              "decimals before saving, or give --accept-suspect-columns if you meant these values"));
+    }
+  }
+}
+
+std::vector<std::pair<std::string, uint64_t>> TableImport::codes_from_numbers() const {
+  std::vector<std::pair<std::string, uint64_t>> counts;
+  for (const Column& column : columns_) {
+    if (column.codes_from_numbers > 0) counts.emplace_back(column.field->name, column.codes_from_numbers);
+  }
+  return counts;
 }
 
 std::vector<const Field*> TableImport::name_columns() const {
@@ -346,6 +399,7 @@ void TableImport::Skip(uint64_t line) {
 }
 
 void TableImport::End(uint64_t line) {
+  ColumnChecks();
   if (seen_ == rows_) return;
   const std::string words = std::to_string(row_length_);
   const std::string split_name = PieceFileName(split_.number);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fields/field.h"
@@ -81,6 +82,12 @@ class TableImport {
   // Whether a new text can be taken is for the caller to judge, across
   // every table of the run.
   const std::vector<NameCell>& name_cells() const { return name_cells_; }
+  // Columns in which codes that a spreadsheet had turned into numbers were
+  // taken as the codes they were: the column's name and how many.
+  std::vector<std::pair<std::string, uint64_t>> codes_from_numbers() const;
+  // Takes changed values that look like a spreadsheet's doing (the decimal
+  // point read as a thousands separator, decimals cut) as they are.
+  void set_accept_suspect_columns(bool accept) { accept_suspect_columns_ = accept; }
   // The name fields the table's columns hold.
   std::vector<const Field*> name_columns() const;
 
@@ -90,10 +97,22 @@ class TableImport {
     const Field* field = nullptr;  // null: an unknown or repeated column
     const ValueParser* parser = nullptr;
     bool derived = false;
+    // Codes a spreadsheet had turned into numbers, taken as they were.
+    uint64_t codes_from_numbers = 0;
+    // The changed values, and how many of them look like what a
+    // spreadsheet does to numbers; the first one as an example.
+    uint64_t changed = 0;
+    uint64_t thousands = 0;
+    uint64_t cut = 0;
+    uint64_t first_line = 0;
+    std::string first_value, first_old;
   };
 
   // Stored: true when the row's bytes changed.
-  bool Stored(const Column& column, std::string_view text, uint64_t line, uint64_t row_start);
+  bool Stored(Column& column, std::string_view text, uint64_t line, uint64_t row_start);
+  // At the end: a column whose changed values all look like a
+  // spreadsheet's doing is refused.
+  void ColumnChecks();
   // row_changed: whether any stored value of the row changed (when none did,
   // its new bytes show what its old ones do).
   void Derived(const Column& column, std::string_view text, uint64_t line, uint64_t r, uint64_t row_start,
@@ -120,6 +139,7 @@ class TableImport {
   uint64_t first_extra_line_ = 0;
   uint64_t changed_ = 0;
   std::vector<NameCell> name_cells_;
+  bool accept_suspect_columns_ = false;
   std::vector<std::string_view> names_;  // trimmed names of the string list, once looked up
   std::vector<uint8_t> named_;           // whether names_[i] was looked up
   // The export's writer, while the header is export's own and names can be
