@@ -219,7 +219,7 @@ std::string_view TableImport::TrimmedName(const Field& field, const RowView& vie
   return names_[i];
 }
 
-void TableImport::Derived(const Column& column, std::string_view cell, uint64_t line, uint64_t r,
+void TableImport::Derived(Column& column, std::string_view cell, uint64_t line, uint64_t r,
                           uint64_t row_start, bool row_changed) {
   const Field& field = *column.field;
   const std::string_view text = Stripped(cell);
@@ -234,6 +234,12 @@ void TableImport::Derived(const Column& column, std::string_view cell, uint64_t 
     char digits[16];
     const std::string_view expected = RowText(r, digits);
     if (text == expected) return;  // as exported
+    double number = 0, code_number = 0;
+    if (SpreadsheetNumberText(text, &number) && SpreadsheetNumberOfCode(expected, &code_number) &&
+        number == code_number && expected.find('E') != std::string_view::npos) {
+      ++column.codes_from_numbers;  // the row's number, made a number by a spreadsheet
+      return;
+    }
     int64_t value = 0;
     Status status = column.parser->Parse(text, expected, &value);
     if (!status.ok()) {
@@ -339,7 +345,7 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
     if (Stored(column, values[c], line, row_start)) row_changed = true;
   }
   for (size_t c = 0; c < count; ++c) {
-    const Column& column = columns_[c];
+    Column& column = columns_[c];
     if (column.field == nullptr || !column.derived) continue;
     if (present != nullptr && (c >= present->size() || !(*present)[c])) continue;
     Derived(column, values[c], line, r, row_start, row_changed);

@@ -115,7 +115,7 @@ class TableImport {
   void ColumnChecks();
   // row_changed: whether any stored value of the row changed (when none did,
   // its new bytes show what its old ones do).
-  void Derived(const Column& column, std::string_view text, uint64_t line, uint64_t r, uint64_t row_start,
+  void Derived(Column& column, std::string_view text, uint64_t line, uint64_t r, uint64_t row_start,
                bool row_changed);
   // Trim(NameOf(field, view)), each name looked up once.
   std::string_view TrimmedName(const Field& field, const RowView& view);

@@ -217,6 +217,7 @@ class ImportTest : public ::testing::Test {
     };
     job.strings_path = with_strings ? list_path : std::string();
     job.dry_run = dry_run;
+    job.accept_suspect_columns = accept_suspect;
     job.file_ops = ops;
     job.max_problems = max_problems;
     report.clear();
@@ -245,6 +246,7 @@ class ImportTest : public ::testing::Test {
   std::string list_path;
   bool with_strings = true;
   bool dry_run = false;
+  bool accept_suspect = false;
   int weight_row_length = 6;
   std::string weight_csv, engine_csv;
   std::vector<std::string> report;
@@ -330,9 +332,8 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
       {"exponent form", WithCell(words, 2, "value", "1E+05"),
        {f + ":4: value: '1E+05' a number in exponent form: a spreadsheet probably shortened it; give the column a "
             "plain number format"}},
-      {"a code turned into a number", WithCell(words, 2, "word0", "100000"),
-       {f + ":4: word0: '100000' probably the code 1E05, read by a spreadsheet as the number 100000; format the "
-            "column as text and enter 1E05 again"}},
+      {"a number that is not the code's", WithCell(words, 2, "word0", "99999"),
+       {f + ":4: word0: '99999' out of range (0000 to FFFF)"}},
       {"every problem of the file", WithCell(WithCell(words, 0, "state", ""), 2, "ofs0A", "-1"),
        {f + ":2: state: '' empty", f + ":4: ofs0A: '-1' out of range (0 to 255)"}},
       {"row changed", WithCell(words, 1, "row", "0002"),
@@ -618,6 +619,53 @@ TEST_F(ImportTest, AnEditedNameBecomesTheNewTextOfItsString) {
   }
   ASSERT_TRUE(Import({{"_engine.csv", without}}).ok());
   EXPECT_EQ(ReadFile(splits + "07.d")[46], static_cast<char>(150));
+}
+
+// What a spreadsheet does to numbers: a column whose changed values all
+// look like it is refused (unless the user says they meant them); codes
+// turned into numbers that are exactly the row's code's number are taken
+// as the code, with a note per column.
+TEST_F(ImportTest, ColumnsASpreadsheetChanged) {
+  const std::string f = dir / "_wr.csv";
+  const std::string thousands =
+      "the old ones with the decimal point read as a thousands separator ('50.000' became '50000'): a spreadsheet "
+      "with a decimal comma probably opened the file; open it with '.' as the decimal separator (or import the "
+      "workbook), or give --accept-suspect-columns if you meant these values";
+  struct Case {
+    const char* what;
+    std::string csv;
+    bool accept;
+    std::vector<std::string> problems;  // empty: taken
+    std::vector<std::string> notes;     // after the line of the table
+  };
+  const Case cases[] = {
+      {"every changed value a thousand times the old",
+       WithCell(WithCell(weight_csv, 0, "value", "50000"), 1, "value", "13500"), false,
+       {f + ":2: value: '50000' all 2 changed values are " + thousands}, {}},
+      {"one changed value", WithCell(weight_csv, 0, "value", "50000"), false,
+       {f + ":2: value: '50000' the changed value is " + thousands}, {}},
+      {"one of them edited otherwise", WithCell(WithCell(weight_csv, 0, "value", "50000"), 1, "value", "14"), false,
+       {}, {}},
+      {"meant so", WithCell(weight_csv, 0, "value", "50000"), true, {}, {}},
+      {"one value rounded is an edit", WithCell(weight_csv, 2, "value", "0"), false, {}, {}},
+      {"codes made numbers, as the row's own code",
+       WithCell(WithCell(weight_csv, 2, "word0", "1.00E+05"), 2, "row", "2"), false, {},
+       {f + ": 1 code that a spreadsheet had turned into numbers taken as the codes they were (word0)"}},
+      {"in every form a spreadsheet writes", WithCell(weight_csv, 2, "word0", "100000"), false, {},
+       {f + ": 1 code that a spreadsheet had turned into numbers taken as the codes they were (word0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    accept_suspect = c.accept;
+    if (!c.problems.empty()) {
+      ExpectRefused({{"_wr.csv", c.csv}}, c.problems);
+      continue;
+    }
+    const Status status = Import({{"_wr.csv", c.csv}});
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(std::vector<std::string>(report.begin() + 1, report.end()), c.notes);
+    WriteFile(splits + "05.d", WeightSplit());
+  }
 }
 
 // A dry run checks and reports as a run does, and writes nothing.
