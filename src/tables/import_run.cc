@@ -115,19 +115,13 @@ class Run {
     FileTransaction transaction(job_.file_ops != nullptr ? job_.file_ops : &SystemFileOps());
     std::vector<int> splits_seen;
     std::vector<std::string> seen_from;
-    if (job_.changes != nullptr) {
-      std::string tables;
-      for (const std::string& table : job_.tables) tables += (tables.empty() ? "" : " ") + table;
-      Status status = job_.changes->Begin(job_.splits_folder.empty() ? "." : job_.splits_folder, tables);
-      if (!status.ok()) return status;
-    }
     for (size_t i = 0; i < job_.tables.size(); ++i) {
       ImportTable(job_.tables[i], &splits_seen, &seen_from, &transaction);
       ReportProgress(job_.progress, i + 1, job_.tables.size(), job_.tables[i]);
     }
-    CheckNames(&transaction);
+    std::map<uint64_t, StringDiff> strings = CheckNames(&transaction);
     if (problem_count_ == 0 && job_.changes != nullptr) {
-      Status status = job_.changes->Finish(summary_);
+      Status status = ReportChanges(strings);
       if (!status.ok()) Add(status.message());
     }
     if (problem_count_ > 0) {
@@ -283,14 +277,13 @@ class Run {
     if (problem_count_ > 0) return;
 
     const ByteReader data = import.data();
-    if (job_.changes != nullptr) {
-      status = DiffPiece(split->number, old_split.reader(), data, job_.row_lengths, strings_, strings_,
-                         job_.changes, &summary_);
-      if (!status.ok()) {
-        Add(status.message());
-        return;
-      }
+    // The change list compares the split's old bytes, read again, with the
+    // new ones, which are kept when they differ.
+    std::vector<uint8_t> new_bytes;
+    if (job_.changes != nullptr && data.data() != old_split.reader().data()) {
+      new_bytes.assign(data.data(), data.data() + data.size());
     }
+    imported_.emplace(split->number, std::move(new_bytes));
     if (!job_.dry_run) {
       status = transaction->Stage(
           split_path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
@@ -322,7 +315,8 @@ class Run {
   // shows, taken when every row of the run that shows that string gives it
   // the same new text and the list and the database can hold it. The new
   // list is staged with the splits; the change list gets each string.
-  void CheckNames(FileTransaction* transaction) {
+  std::map<uint64_t, StringDiff> CheckNames(FileTransaction* transaction) {
+    std::map<uint64_t, StringDiff> diffs;
     struct Edit {
       const NamedTable* table;
       const NameCell* cell;
@@ -346,10 +340,10 @@ class Run {
         edits[cell.string].push_back(Edit{&table, &cell, std::move(bytes)});
       }
     }
-    if (edits.empty()) return;
+    if (edits.empty()) return diffs;
     if (job_.strings_path.empty()) {
       Add("names were edited, but no string list file was given to write them into");
-      return;
+      return diffs;
     }
 
     std::map<uint64_t, std::string> lines;
@@ -391,14 +385,14 @@ class Run {
       }
       lines[k] = first.bytes;
     }
-    if (problem_count_ > 0) return;
+    if (problem_count_ > 0) return diffs;
 
     // The list as it is on the disk, with the new texts.
     ByteBuffer file;
     Status status = LoadWholeFile(job_.strings_path, &file);
     if (!status.ok()) {
       Add(status.message());
-      return;
+      return diffs;
     }
     const std::string_view text(reinterpret_cast<const char*>(file.reader().data()), file.reader().size());
     const std::string new_list = ReplaceListLines(text, lines);
@@ -406,13 +400,13 @@ class Run {
       status = transaction->Stage(job_.strings_path, new_list);
       if (!status.ok()) {
         Add(status.message());
-        return;
+        return diffs;
       }
     }
     notes_.push_back(job_.strings_path + ": " + std::to_string(lines.size()) +
                      (lines.size() == 1 ? " string gets" : " strings get") + " a new text" +
                      (job_.dry_run ? " (not written: dry run)" : ""));
-    if (job_.changes == nullptr) return;
+    if (job_.changes == nullptr) return diffs;
     // Each string with every row that shows it, in every table of the
     // splits' folder.
     for (const auto& [k, bytes] : lines) {
@@ -438,13 +432,39 @@ class Run {
         }
         RowsShowing(split, other.reader(), row_length, k, &diff.shown_by);
       }
-      summary_.strings_changed += 1;
-      status = job_.changes->String(diff);
-      if (!status.ok()) {
-        Add(status.message());
-        return;
+      diffs.emplace(k, std::move(diff));
+    }
+    return diffs;
+  }
+
+  // The change list: the splits in the order of their numbers, as a
+  // comparison of the folder before and after shows them, then the strings.
+  Status ReportChanges(const std::map<uint64_t, StringDiff>& strings) {
+    DiffReport* report = job_.changes;
+    std::string tables;
+    for (const std::string& table : job_.tables) tables += (tables.empty() ? "" : " ") + table;
+    Status status = report->Begin(job_.splits_folder.empty() ? "." : job_.splits_folder, tables);
+    for (const auto& [number, new_bytes] : imported_) {
+      if (!status.ok()) return status;
+      if (new_bytes.empty()) {
+        summary_.pieces_compared += 1;
+        summary_.pieces_identical += 1;
+        continue;
+      }
+      ByteBuffer old_split;
+      status = LoadWholeFile(job_.splits_folder + PieceFileName(number), &old_split);
+      if (status.ok()) {
+        status = DiffPiece(number, old_split.reader(), ByteReader(new_bytes.data(), new_bytes.size()),
+                           job_.row_lengths, strings_, strings_, report, &summary_);
       }
     }
+    for (const auto& [k, diff] : strings) {
+      if (!status.ok()) return status;
+      summary_.strings_changed += 1;
+      status = report->String(diff);
+    }
+    if (status.ok()) status = report->Finish(summary_);
+    return status;
   }
 
 
@@ -755,6 +775,9 @@ class Run {
   std::vector<std::string>* report_;
   DiffSummary summary_;
   std::vector<NamedTable> named_;
+  // The splits imported, by number, with their new bytes when these differ
+  // from the old ones and a change list is asked for.
+  std::map<int, std::vector<uint8_t>> imported_;
   std::vector<std::string> problems_;
   std::vector<std::string> notes_;
   size_t problem_count_ = 0;
