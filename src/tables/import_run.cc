@@ -323,6 +323,8 @@ class Run {
       std::string bytes;
     };
     std::map<uint64_t, std::vector<Edit>> edits;
+    uint64_t beyond = 0;
+    std::string first_beyond;
     for (const NamedTable& table : named_) {
       for (const NameCell& cell : table.edits) {
         std::string bytes;
@@ -332,13 +334,23 @@ class Run {
           continue;
         }
         if (cell.string >= strings_->count()) {
-          Add(table.where(cell.line, *cell.field) + ": " + cell.field->name + ": '" + cell.text + "' the row shows string " +
-              std::to_string(cell.string) + ", past the " + std::to_string(strings_->count()) +
-              " lines of the string list: it has no text to change; point " + cell.field->name + "'s index at a string of the list");
+          // Names of strings the list doesn't have: most likely another
+          // list than the export's. Said once, with the first such cell.
+          if (beyond++ == 0) {
+            first_beyond = table.where(cell.line, *cell.field) + ": " + cell.field->name + ": '" + cell.text +
+                           "' the row shows string " + std::to_string(cell.string);
+          }
           continue;
         }
         edits[cell.string].push_back(Edit{&table, &cell, std::move(bytes)});
       }
+    }
+    if (beyond > 0) {
+      const std::string list = job_.strings_path.empty() ? std::string("the string list") : job_.strings_path;
+      Add(first_beyond + ", past the " + std::to_string(strings_->count()) + " lines of " + list + " (" +
+          std::to_string(beyond) + (beyond == 1 ? " name" : " names") +
+          " of such strings): most likely not the list the tables were exported with; give that list "
+          "(kestrin-cli strings writes it from the database)");
     }
     if (edits.empty()) return diffs;
     if (job_.strings_path.empty()) {

@@ -598,6 +598,21 @@ TEST_F(ImportTest, AnEditedNameBecomesTheNewTextOfItsString) {
     WriteFile(list_path, list_text);
   }
 
+  // A shorter list than the export's: said once, for every name it lacks.
+  WriteFile(list_path, std::string("Alpha\r\nBeta\r\nGamma\r\n"));
+  {
+    const Status status = Import({{"_engine.csv", engine_csv}});
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(Lines(status.message(), "\n"),
+              (std::vector<std::string>{f + ":2: text: 'High revs' the row shows string 5, past the 3 lines of " +
+                                            list_path +
+                                            " (6 names of such strings): most likely not the list the tables were "
+                                            "exported with; give that list (kestrin-cli strings writes it from the "
+                                            "database)",
+                                        "No split was changed."}));
+  }
+  WriteFile(list_path, list_text);
+
   // Without the string list a table with name columns is refused; without
   // its name columns it needs none.
   with_strings = false;
