@@ -16,6 +16,8 @@
 #include "platform/byte_buffer.h"
 #include "platform/input_file.h"
 #include "tables/csv_reader.h"
+#include "diff/text_report.h"
+#include "platform/output_file.h"
 #include "tables/import_run.h"
 #include "tables/json_table_reader.h"
 
@@ -64,11 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     *length = kRowLength;
     return kestrin::Status::Ok();
   };
+  // The change list is made on every run that passes its checks.
+  std::string changes;
+  kestrin::OutputFile changes_out;
+  changes_out.OpenText(&changes);
+  kestrin::TextReport change_report(&changes_out, "the change list", false);
+  job.changes = &change_report;
   std::vector<std::string> report;
   const kestrin::Status status = kestrin::RunImport(job, &report);
   const int64_t after = kestrin::fuzz::FileSize(split_path);
+  changes_out.Close();
   if (status.ok()) {
     Expect(after == static_cast<int64_t>(split.size()), "an import keeps the split's size");
+    Expect(changes.find("\npieces: 1 compared") != std::string::npos || changes.rfind("pieces: 1 compared", 0) == 0,
+           "the change list ends with its totals: " + changes);
     Expect(report.size() >= 1, "a line per table");
   } else {
     const std::string ending = "No split was changed.";

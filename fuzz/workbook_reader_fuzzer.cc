@@ -15,6 +15,8 @@
 #include "fuzz_support.h"
 #include "platform/byte_buffer.h"
 #include "platform/input_file.h"
+#include "diff/text_report.h"
+#include "platform/output_file.h"
 #include "tables/import_run.h"
 #include "tables/workbook_cells.h"
 #include "tables/workbook_reader.h"
@@ -72,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return kestrin::Status::Ok();
   };
   job.max_problems = 20;
+  // The change list is made on every run that passes its checks.
+  std::string changes;
+  kestrin::OutputFile changes_out;
+  changes_out.OpenText(&changes);
+  kestrin::TextReport change_report(&changes_out, "the change list", false);
+  job.changes = &change_report;
   std::vector<std::string> report;
   const kestrin::Status status = kestrin::RunImport(job, &report);
   kestrin::ByteBuffer after;
