@@ -271,7 +271,10 @@ class Importer:
         folder = os.path.join(self.work, "cases", case, "split")
         shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
         shutil.copytree(self.splits, folder)
-        p = subprocess.run([self.cli, "import", workbook, "--splits", folder, "--strings", self.strings,
+        # A list of the case's own: an edited name goes into it.
+        self.case_strings = os.path.join(self.work, "cases", case, "jpn_unistrdb.dat.txt")
+        shutil.copy(self.strings, self.case_strings)
+        p = subprocess.run([self.cli, "import", workbook, "--splits", folder, "--strings", self.case_strings,
                             "--settings", self.settings],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
         output = p.stdout.decode("utf-8", "replace")
@@ -435,6 +438,35 @@ def check_codes_as_numbers(wb, importer, tables, folder):
     print(f"codes: {len(edits)} codes in {len(counts)} columns turned into numbers, all taken")
 
 
+def check_renamed_name(wb, importer, tables, folder):
+    """A car's second name edited in the sheet base: the splits stay as
+    they were, the string list gets the new text in that line only, and the
+    change list shows the string with its row."""
+    ws = wb["base"]
+    header = [c.value for c in ws[1]]
+    name, idx = header.index("name2"), header.index("name2.idx")
+    shown = {}
+    for row in ws.iter_rows(min_row=2, values_only=True):
+        shown[row[idx]] = shown.get(row[idx], 0) + 1
+    r = next(i for i, row in enumerate(ws.iter_rows(min_row=2, values_only=True), start=2) if shown[row[idx]] == 1)
+    old, string = ws.cell(row=r, column=name + 1).value, int(ws.cell(row=r, column=idx + 1).value)
+    new = old + " Stradale"  # ASCII: the text change list shows the list's own bytes
+    path = os.path.join(folder, "renamed.xlsx")
+    save_edited(wb, [("base", f"{tables.column('base', 'name2')}{r}", new)], path)
+    with open(importer.strings, "rb") as f:
+        before = f.read().split(b"\r\n")
+    status, lines, diffs = importer.run("renamed", path)
+    with open(importer.case_strings, "rb") as f:
+        after = f.read().split(b"\r\n")
+    changed = [i for i in range(min(len(before), len(after))) if before[i] != after[i]]
+    if status != 0 or diffs or len(before) != len(after) or changed != [string] or \
+            after[string] != new.encode("latin-1"):
+        fail(f"renamed: exit {status}, splits changed {describe(diffs)}, list lines changed {changed}; "
+             f"import said:\n  " + "\n  ".join(lines))
+    if f"string {string}: '{old}' -> '{new}'" not in lines:
+        fail("renamed: the change list doesn't show the string:\n  " + "\n  ".join(lines))
+
+
 def check_renamed_sheets(source, importer, tables, folder):
     """A table sheet renamed and a sheet of the user's own added: the
     renamed table is passed over (its split left as it is) and both are
@@ -522,6 +554,7 @@ def main():
     check_untouched(source, wb, importer, tables, folder)
     check_noisy_edit(wb, importer, tables, folder)
     check_codes_as_numbers(wb, importer, tables, folder)
+    check_renamed_name(wb, importer, tables, folder)
     check_renamed_sheets(source, importer, tables, folder)
     check_refusals(wb, importer, tables, folder)
 
