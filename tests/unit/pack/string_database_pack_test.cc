@@ -366,7 +366,7 @@ TEST_F(StringPackTest, TheTemplateAndTheListAreNeverReplaced) {
 
   EXPECT_EQ(ReadFile(like), template_bytes);
   EXPECT_EQ(Listing(dir / "in"), before);
-  EXPECT_TRUE(fs::is_empty(out));
+  EXPECT_TRUE(Listing(out).empty());
 }
 
 TEST_F(StringPackTest, AFailedWriteLeavesTheOldDatabase) {
