@@ -34,6 +34,16 @@ enum class StringRecordFault {
   kTextPastEnd,    // the file ends inside the units
 };
 
+// The units of text of a record of count: the count, or none for a count
+// of 0 or -1.
+inline size_t StringRecordUnits(int count) { return count > 0 ? static_cast<size_t>(count) : 0; }
+// Where the record after the one of count at `at` starts: behind the count,
+// the units and the unit after them; a count of -1 makes a record of its 2
+// bytes alone.
+inline size_t NextStringRecord(size_t at, int count) {
+  return at + 2 * StringRecordUnits(count) + (count < 0 ? 2 : 4);
+}
+
 class StringRecordWalk {
  public:
   // end: the signed end offset at byte 0; size: the file's size.
@@ -51,18 +61,15 @@ class StringRecordWalk {
   StringRecordFault Take(int count) {
     count_ = count;
     if (count <= -2) return StringRecordFault::kNegativeCount;
-    units_ = count > 0 ? static_cast<size_t>(count) : 0;
+    units_ = StringRecordUnits(count);
     if (2 * units_ > size_ - at_ - 2) return StringRecordFault::kTextPastEnd;
     return StringRecordFault::kNone;
   }
   int count() const { return count_; }
-  // The units of text: the count, or none for a count of 0 or -1.
   size_t units() const { return units_; }
-  // Where the next record starts: behind the count, the units and the unit
-  // after them; a count of -1 makes a record of its 2 bytes alone. May lie
-  // past the end of the file (which then ends inside the unit after the
-  // text).
-  size_t next() const { return at_ + 2 * units_ + (count_ < 0 ? 2 : 4); }
+  // Where the next record starts (NextStringRecord). May lie past the end
+  // of the file, which then ends inside the unit after the text.
+  size_t next() const { return NextStringRecord(at_, count_); }
 
   // Moves to the next record; false when reading stops there: the next
   // record would start at or past the end offset, or at or past the end of

@@ -20,12 +20,15 @@ namespace kestrin {
 
 namespace {
 
-// A record of the template as the string list reads it.
+// A record of the template as the string list reads it (16 bytes: a
+// database holds millions of them).
 struct TemplateRecord {
-  size_t at = 0;     // where it starts
-  int count = 0;     // as stored: -1 and up
-  size_t units = 0;  // units of text
-  size_t next = 0;   // where the next record would start; may lie past the file's end
+  size_t at = 0;  // where it starts
+  int count = 0;  // as stored: -1 and up
+
+  size_t units() const { return StringRecordUnits(count); }
+  // May lie past the file's end.
+  size_t next() const { return NextStringRecord(at, count); }
 };
 
 // The records the string list reads from file (the template at like).
@@ -40,7 +43,7 @@ Status ReadRecords(const ByteReader& file, const std::string& like, std::vector<
     if (fault != StringRecordFault::kNone) {
       return Status::Message(StringRecordFaultMessage(like, walk.index(), fault, count));
     }
-    records->push_back({walk.at(), count, walk.units(), walk.next()});
+    records->push_back({walk.at(), count});
     if (!walk.Next()) break;
   }
   return Status::Ok();
@@ -58,14 +61,14 @@ std::string LineName(const std::string& list, size_t index) {
 
 // The new database of file's records with the lines of the list; changed
 // counts the records given new text.
-Status Build(const ByteReader& file, const std::string& like, const std::vector<std::string>& lines,
+Status Build(const ByteReader& file, const std::string& like, const LineList& lines,
              const std::string& list, const std::string& out, std::vector<uint8_t>* bytes, size_t* changed) {
   std::vector<TemplateRecord> records;
   Status status = ReadRecords(file, like, &records);
   if (!status.ok()) return status;
-  if (lines.size() != records.size()) {
-    return Status::Message(list + " - holds " + std::to_string(lines.size()) +
-                           (lines.size() == 1 ? " line" : " lines") + ", but the template " + like + " holds " +
+  if (lines.count() != records.size()) {
+    return Status::Message(list + " - holds " + std::to_string(lines.count()) +
+                           (lines.count() == 1 ? " line" : " lines") + ", but the template " + like + " holds " +
                            std::to_string(records.size()) + (records.size() == 1 ? " string" : " strings") +
                            ": the list needs one line per string, as the strings action writes it");
   }
@@ -78,9 +81,9 @@ Status Build(const ByteReader& file, const std::string& like, const std::vector<
   int64_t change_before = 0;  // of all records but the last
   for (size_t k = 0; k < records.size(); ++k) {
     const TemplateRecord& r = records[k];
-    const std::string& line = lines[k];
-    scratch.resize(r.units + kTextSlack);
-    const size_t length = CopyUnitLowBytes(file, r.at + 2, r.units, scratch.data());
+    const std::string_view line = lines.Whole(k);
+    scratch.resize(r.units() + kTextSlack);
+    const size_t length = CopyUnitLowBytes(file, r.at + 2, r.units(), scratch.data());
     change_before = change;
     if (std::string_view(scratch.data(), length) == line) continue;
     if (line.size() > static_cast<size_t>(kMaxStringUnits)) {
@@ -89,7 +92,7 @@ Status Build(const ByteReader& file, const std::string& like, const std::vector<
                              " characters");
     }
     const size_t zero = line.find('\0');
-    if (zero != std::string::npos) {
+    if (zero != std::string_view::npos) {
       return Status::Message(LineName(list, k) + " holds a zero byte at character " + std::to_string(zero + 1) +
                              ": the string would end there; remove it");
     }
@@ -97,7 +100,7 @@ Status Build(const ByteReader& file, const std::string& like, const std::vector<
     ++*changed;
     // The record's span from its start to the next record's: the count,
     // the text and the unit after it (which a count of -1 gets).
-    const int64_t old_span = static_cast<int64_t>(r.next - r.at);
+    const int64_t old_span = static_cast<int64_t>(r.next() - r.at);
     const int64_t new_span = 2 + 2 * static_cast<int64_t>(line.size()) + 2;
     change += new_span - old_span;
   }
@@ -111,14 +114,14 @@ Status Build(const ByteReader& file, const std::string& like, const std::vector<
   size_t kept_from = head_end;
   if (!records.empty()) {
     const TemplateRecord& last = records.back();
-    const int64_t last_next = static_cast<int64_t>(last.next);
+    const int64_t last_next = static_cast<int64_t>(last.next());
     if (end >= last_next) {
       new_end = end + change;
     } else {
       new_end = end + change_before;
       if (new_end > last_next + change) new_end = last_next + change;
     }
-    kept_from = last.next < file.size() ? last.next : file.size();
+    kept_from = last.next() < file.size() ? last.next() : file.size();
   }
   if (new_end < INT32_MIN || new_end > INT32_MAX) {
     return Status::Message(out + " - the end offset at byte 0 would be " + std::to_string(new_end) +
@@ -141,21 +144,21 @@ Status Build(const ByteReader& file, const std::string& like, const std::vector<
     const TemplateRecord& r = records[k];
     // The bytes the file holds of the record: it may end inside the unit
     // after the text.
-    const size_t held_end = r.next < file.size() ? r.next : file.size();
+    const size_t held_end = r.next() < file.size() ? r.next() : file.size();
     if (!is_changed[k]) {
       copy(r.at, held_end);
       continue;
     }
-    const std::string& line = lines[k];
+    const std::string_view line = lines.Whole(k);
     put16(static_cast<unsigned>(line.size()));
     for (size_t u = 0; u < line.size(); ++u) {
-      const unsigned high = u < r.units ? file.U8(r.at + 2 + 2 * u + 1) : 0;
+      const unsigned high = u < r.units() ? file.U8(r.at + 2 + 2 * u + 1) : 0;
       put16(static_cast<unsigned char>(line[u]) | (high << 8));
     }
     if (r.count < 0) {
       put16(0);
     } else {
-      copy(r.at + 2 + 2 * r.units, held_end);
+      copy(r.at + 2 + 2 * r.units(), held_end);
     }
   }
   copy(kept_from, file.size());
@@ -217,12 +220,10 @@ Status PackedStringDatabase::Prepare(const StringPackRequest& request) {
     LineList list;
     list.SetText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     text.Release();
-    const std::vector<std::string> lines = list.lines();
-    list.Clear();
 
-    status = Build(like.reader(), request.like, lines, request.list, out_, &bytes_, &changed_);
+    status = Build(like.reader(), request.like, list, request.list, out_, &bytes_, &changed_);
     if (!status.ok()) return status;
-    strings_ = lines.size();
+    strings_ = list.count();
     prepared_ = true;
     return Status::Ok();
   } catch (const std::bad_alloc&) {
