@@ -1,11 +1,10 @@
 #include "pack/string_database_pack.h"
 
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string_view>
 #include <system_error>
-#include <utility>
+#include <vector>
 
 #include "extract/record_text.h"
 #include "extract/source_file.h"
@@ -132,8 +131,10 @@ Status Build(const ByteReader& file, const std::string& like, const LineList& li
   if (new_size < 0 || static_cast<uint64_t>(new_size) > bytes->max_size()) return Status::OutOfMemory();
   bytes->clear();
   bytes->reserve(static_cast<size_t>(new_size));
+  // The template's bytes from `from` up to `to` (which it holds: every end
+  // above was cut to the file's size).
   const auto copy = [&](size_t from, size_t to) {
-    if (to > from) bytes->insert(bytes->end(), file.data() + from, file.data() + to);
+    if (to > from && file.Has(from, to - from)) bytes->insert(bytes->end(), file.data() + from, file.data() + to);
   };
   const auto put16 = [&](unsigned v) {
     bytes->push_back(static_cast<uint8_t>(v & 0xFF));

@@ -324,6 +324,7 @@ TEST_F(StringPackTest, RefusalsChangeNothing) {
   WriteFile(like, Wsdb({WsdbString("Abc"), WsdbString("Defgh")}));
   WriteFile(list, ListText({"Abc", longest}));
   ASSERT_TRUE(Pack().ok());
+  EXPECT_EQ(StringsOf(packed), (std::vector<std::string>{"Abc", longest})) << "the long line packed whole";
 }
 
 TEST_F(StringPackTest, TheTemplateAndTheListAreNeverReplaced) {
