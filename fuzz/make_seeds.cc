@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/field_text.h"
@@ -84,6 +85,20 @@ Bytes Database(const std::vector<std::u16string>& strings) {
 }
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// String pack input: the line-end choice, two edits (line, length, text),
+// the template database.
+Bytes StringPackInput(uint8_t line_end, uint8_t line1, const std::string& text1, uint8_t line2,
+                      const std::string& text2, const Bytes& database) {
+  Bytes b = {line_end};
+  for (const auto& [line, text] : {std::pair<uint8_t, std::string>{line1, text1}, {line2, text2}}) {
+    b.push_back(line);
+    b.push_back(static_cast<uint8_t>(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+  }
+  Append(&b, database);
+  return b;
+}
 
 Bytes WithRowLength(int32_t row_length, const Bytes& rest) {
   Bytes b;
@@ -237,6 +252,7 @@ bool WriteSampleSeeds(const std::filesystem::path& out, const std::filesystem::p
   ok &= Write(out / "split", "sample_dev_container", WithRowLength(settings.default_row_length, dev));
   ok &= Write(out / "devtext", "sample_dev_container", dev);
   ok &= Write(out / "strings", "sample_database", database);
+  ok &= Write(out / "string_pack", "sample_database", StringPackInput(0, 1, "Renamed Coupe", 7, "", database));
   ok &= Write(out / "settings", "sample_settings", ini);
 
   // The names as a string list would hold them: low bytes, one per line.
@@ -287,6 +303,10 @@ int main(int argc, char** argv) {
 
   ok &= Write(out / "strings", "three", Database({u"ABC", u"", u"A\u0000B"}));
   ok &= Write(out / "strings", "high_bytes", Database({u"\u3042\u0041", u"name"}));
+  ok &= Write(out / "string_pack", "high_bytes_longer",
+              StringPackInput(0, 0, "a longer name", 1, "", Database({u"\u3042\u0041", u"name", u"\u0d0a"})));
+  ok &= Write(out / "string_pack", "line_break_and_zero",
+              StringPackInput(1, 2, "x\ny", 0, std::string("a\0b", 3), Database({u"ABC", u"", u"A\u0000B"})));
 
   ok &= Write(out / "settings", "full",
               Text("[globals]\r\nGTDTName=a.dat\r\nWSDBName=b.dat\r\ndevName=c.dat\r\nResultNameBase=Base\r\n"

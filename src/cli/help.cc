@@ -18,8 +18,13 @@ std::map<const CLI::App*, std::string>& Usages() {
 
 std::string UsageOf(const CLI::App* command) {
   auto it = Usages().find(command);
-  if (it != Usages().end()) return it->second;
-  return "kestrin-cli ACTION ARGUMENTS [OPTIONS]";
+  if (it == Usages().end()) return "kestrin-cli ACTION ARGUMENTS [OPTIONS]";
+  // An action of two forms shows the second under the first:
+  //   Usage: kestrin-cli pack SPLITS ...
+  //      or: kestrin-cli pack LIST ...
+  std::string usage;
+  for (char c : it->second) usage += c == '\n' ? std::string("\n   or: ") : std::string(1, c);
+  return usage;
 }
 
 std::string Join(const std::vector<std::string>& names, const char* between) {

@@ -16,7 +16,9 @@
 namespace kestrin::cli {
 
 // Sets the usage line of command, as the help and usage errors show it
-// ("kestrin-cli split CONTAINER [--out DIR] ...").
+// ("kestrin-cli split CONTAINER [--out DIR] ..."). An action with two forms
+// gives both, one per line ("\n" between them); the second is shown under
+// the first, after "   or: ".
 void SetUsage(CLI::App* command, const std::string& usage);
 
 // Adds an option that takes one of names, matched without regard to case

@@ -1,4 +1,5 @@
 // kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]
+// kestrin-cli pack LIST --like DATABASE [--out DIR] [--quiet]
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "diff/diff_version.h"
 #include "extract/container.h"
 #include "pack/pack_container.h"
+#include "pack/string_database_pack.h"
 
 namespace kestrin::cli {
 
@@ -46,6 +48,28 @@ bool CheckPieceFolder(const std::string& splits, const std::string& like) {
   return true;
 }
 
+// A string list packed into a database shaped like the template.
+int PackStringList(const std::string& list, const std::string& like, const std::string& out, bool quiet) {
+  StringPackRequest request;
+  request.list = list;
+  request.like = like;
+  request.out_folder = OutFolderName(out);
+  PackedStringDatabase pack;
+  Status status = pack.Prepare(request);
+  if (!status.ok()) {
+    for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
+    return Report(status);
+  }
+  std::string folder, error;
+  if (!PrepareOutFolder(out, &folder, &error)) return Fail(error);
+  status = pack.Write();
+  for (const std::string& note : pack.notes()) std::fprintf(stderr, "%s\n", note.c_str());
+  if (!status.ok()) return Report(status);
+  Summary(quiet, "pack: wrote " + pack.out_path() + " (" + Counted(pack.strings(), "string", "strings") + ", " +
+                     std::to_string(pack.changed()) + " changed)");
+  return kExitDone;
+}
+
 }  // namespace
 
 Command AddPackCommand(CLI::App* program) {
@@ -62,18 +86,33 @@ Command AddPackCommand(CLI::App* program) {
       "file name, and its bytes wherever the pieces are unchanged. A piece of another length moves the pieces "
       "behind it, which keep the alignment of the template's offsets. The new file replaces one of the same "
       "name in the output folder only once it is complete; the template itself is never replaced. Piece files "
-      "the template has no place for are named and left out");
-  SetUsage(app, "kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]");
-  app->add_option("SPLITS", options->splits, "The folder that holds the pieces 01.d, 02.d, ...")->required();
-  app->add_option("--like", options->like, "The template container, for example gtmode_data.dat")
+      "the template has no place for are named and left out. With a WSDB string database as the template "
+      "(told by its content), the first argument is a string list as the strings action writes it, one line per "
+      "string: the lines that differ from the template's strings get their new text, the others keep their "
+      "bytes, and the strings behind a changed one move");
+  SetUsage(app,
+           "kestrin-cli pack SPLITS --like CONTAINER [--out DIR] [--quiet]\n"
+           "kestrin-cli pack LIST --like DATABASE [--out DIR] [--quiet]");
+  app->add_option("SPLITS", options->splits,
+                  "The folder that holds the pieces 01.d, 02.d, ...; with a string database as the template, the "
+                  "string list LIST (for example jpn_unistrdb.dat.txt)")
+      ->required();
+  app->add_option("--like", options->like,
+                  "The template container, for example gtmode_data.dat, or string database (DATABASE), for "
+                  "example jpn_unistrdb.dat")
       ->type_name("CONTAINER")
       ->required();
   app->add_option("--out", options->out,
-                  "Folder that takes the packed container (created when missing; default: the current folder)")
+                  "Folder that takes the packed container or database (created when missing; default: the current "
+                  "folder)")
       ->type_name("DIR");
   AddQuietOption(app, &options->quiet);
   return {app,
           [options] {
+            // The template's content tells the two forms apart.
+            if (IsStringDatabaseFile(options->like)) {
+              return PackStringList(options->splits, options->like, options->out, options->quiet);
+            }
             if (!CheckPieceFolder(options->splits, options->like)) return kExitFailed;
             // The output folder is made only once everything was read and
             // found right: a refused pack leaves no trace.
@@ -98,7 +137,7 @@ Command AddPackCommand(CLI::App* program) {
                                         " pieces, " + std::to_string(changed) + " changed)");
             return kExitDone;
           },
-          Group::kEdit, "pack the pieces of a folder back into a container shaped like the original"};
+          Group::kEdit, "pack pieces into a container, or a string list into a string database, like the original"};
 }
 
 }  // namespace kestrin::cli

@@ -5,6 +5,7 @@
 
 #include "extract/record_text.h"
 #include "extract/source_window.h"
+#include "extract/string_record.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 
@@ -38,27 +39,22 @@ Status WriteList(const std::string& source_path, const std::string& out_folder, 
 
   ByteReader bytes;  // the file's bytes from the record being read on
   if (!source.Show(0, 4, &bytes)) return read_failure();
-  const int64_t end = bytes.I32(0);
-  size_t r = 10;
+  StringRecordWalk walk(bytes.I32(0), source.size());
   size_t count = 0;
-  for (int64_t k = 0; r < source.size(); ++k) {
-    // The start of a failure message, made only when one is needed.
-    auto where = [&] { return source_path + " - string record " + std::to_string(k); };
-    if (!source.Has(r, 2)) {
+  while (walk.more()) {
+    const size_t r = walk.at();
+    if (!walk.HasCount()) {
       list.Close();
-      return Status::Message(where() + ": the count runs past the end of the file");
+      return Status::Message(StringRecordFaultMessage(source_path, walk.index(), StringRecordFault::kCountPastEnd, 0));
     }
     if (!source.Show(r, 2, &bytes)) return read_failure();
     const int n = bytes.I16(0);
-    if (n <= -2) {
+    const StringRecordFault fault = walk.Take(n);
+    if (fault != StringRecordFault::kNone) {
       list.Close();
-      return Status::Message(where() + ": the count " + std::to_string(n) + " is negative");
+      return Status::Message(StringRecordFaultMessage(source_path, walk.index(), fault, n));
     }
-    const size_t units = n > 0 ? static_cast<size_t>(n) : 0;
-    if (!source.Has(r + 2, 2 * units)) {
-      list.Close();
-      return Status::Message(where() + ": the text runs past the end of the file");
-    }
+    const size_t units = walk.units();
     if (!bytes.Has(2, 2 * units) && !source.Show(r, 2 + 2 * units, &bytes)) return read_failure();
     // The line is made in the list's own buffer: its text, then CR LF.
     char* line = list.Room(units + kTextSlack + 2);
@@ -69,8 +65,7 @@ Status WriteList(const std::string& source_path, const std::string& out_folder, 
     if (!list.ok()) return list_failure();
     if (lines) lines->Add(std::string_view(line, length));
     ++count;
-    r += 2 * units + 4 - (n < 0 ? 2 : 0);
-    if (static_cast<int64_t>(r) >= end) break;
+    if (!walk.Next()) break;
   }
   if (!list.Close()) return Status::Message(*list_path + kFileWriteError);
   if (line_count) *line_count = count;

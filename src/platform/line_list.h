@@ -40,6 +40,9 @@ class LineList {
     return At(index).substr(0, kMaxLookUp);
   }
 
+  // Line index whole, however long (index below count()).
+  std::string_view Whole(size_t index) const { return At(index); }
+
   // True when some line holds a zero byte (a lookup that reads lines as C
   // strings then has to look for it; otherwise a line is whole).
   bool has_zero_byte() const { return has_zero_byte_; }

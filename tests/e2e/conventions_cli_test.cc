@@ -228,11 +228,13 @@ TEST_F(ConventionsTest, HelpListsTheActionsGroupedAndShowsNoParserWords) {
   }
 }
 
-// The usage lines of README's "Command line" block are those of --help.
+// The usage lines of README's "Command line" block are those of --help: an
+// action of two forms (pack) has two lines in both, the second shown under
+// the first after "   or: ".
 TEST_F(ConventionsTest, ReadmeUsageLinesAreTheProgramsOwn) {
   std::ifstream in(std::string(KESTRIN_SOURCE_DIR) + "README.md");
   ASSERT_TRUE(in) << "README.md";
-  std::map<std::string, std::string> readme;  // action -> usage, blanks made single
+  std::map<std::string, std::vector<std::string>> readme;  // action -> its usages, blanks made single
   std::string line, last;
   bool in_block = false;
   auto normal = [](const std::string& text) {
@@ -253,19 +255,24 @@ TEST_F(ConventionsTest, ReadmeUsageLinesAreTheProgramsOwn) {
       words >> program >> action;
       if (action.rfind("--", 0) == 0) continue;
       last = action;
-      readme[action] = normal(line);
+      readme[action].push_back(normal(line));
     } else if (line.rfind("     ", 0) == 0 && !last.empty()) {
-      readme[last] += " " + normal(line);  // a usage continued on the next line
+      readme[last].back() += " " + normal(line);  // a usage continued on the next line
     } else if (!readme.empty() && !line.empty()) {
       break;
     }
   }
   ASSERT_EQ(readme.size(), 9u) << "README's Command line block lists the nine actions";
+  EXPECT_EQ(readme["pack"].size(), 2u) << "pack packs pieces and string lists";
   for (const auto& entry : readme) {
     ProgramRun help = Cli({entry.first, "--help"});
     ASSERT_EQ(help.code, 0) << entry.first;
-    const std::string usage = help.out.substr(0, help.out.find('\n'));
-    EXPECT_EQ("Usage: " + entry.second, normal(usage)) << entry.first;
+    std::istringstream lines(help.out);
+    std::vector<std::string> usages;
+    std::getline(lines, line);
+    usages.push_back(line.rfind("Usage: ", 0) == 0 ? normal(line.substr(7)) : line);
+    while (std::getline(lines, line) && line.rfind("   or: ", 0) == 0) usages.push_back(normal(line.substr(7)));
+    EXPECT_EQ(entry.second, usages) << entry.first;
   }
 }
 

@@ -1,8 +1,10 @@
 // kestrin-cli pack end to end: split then pack as a user runs them, edits
-// that come back from a split of the packed container, and the refusals and
-// failures that must leave every file as it was.
+// that come back from a split of the packed container, strings then pack of
+// a string list, and the refusals and failures that must leave every file as
+// it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -143,12 +145,88 @@ TEST_F(PackCliTest, UsageAndHelp) {
   }
   ProgramRun run = Cli({"pack", "--help"});
   EXPECT_EQ(run.code, 0);
-  for (const char* says : {"SPLITS", "--like", "--out", "alignment"}) {
+  for (const char* says : {"SPLITS", "LIST", "DATABASE", "string list", "--like", "--out", "alignment"}) {
     EXPECT_NE(run.out.find(says), std::string::npos) << says << ":\n" << run.out;
   }
   EXPECT_NE(Cli({"--help"}).out.find("pack"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(work));
 }
+
+#ifdef KESTRIN_SAMPLE_DIR
+// strings, then pack of the list: unchanged it gives the sample's database
+// back byte for byte; one line edited, strings of the packed database gives
+// the edited list back.
+TEST_F(PackCliTest, AStringListPacksBackIntoItsDatabase) {
+  const std::string sample = std::string(KESTRIN_SAMPLE_DIR) + "jpn_unistrdb.dat";
+  const std::string list = dir / "strings/jpn_unistrdb.dat.txt";
+  ProgramRun run = Cli({"strings", sample, "--out", dir / "strings"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string text = ReadFile(list);
+
+  run = Cli({"pack", list, "--like", sample, "--out", dir / "packed"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  EXPECT_EQ(run.out, "pack: wrote " + dir / "packed/jpn_unistrdb.dat" + " (" + std::to_string(lines) +
+                         " strings, 0 changed)\n");
+  EXPECT_EQ(ReadFile(dir / "packed/jpn_unistrdb.dat"), ReadFile(sample));
+  run = testing::RunProgramIn("/usr/bin/cmp", work, {sample, dir / "packed/jpn_unistrdb.dat"});
+  EXPECT_EQ(run.code, 0) << run.out << run.err;
+
+  // The second line renamed, the list as an editor on another system saves
+  // it (LF line ends); options before the list, into a new folder.
+  std::string edited;
+  std::vector<std::string> expected;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    expected.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_GE(expected.size(), 2u);
+  expected[1] = "Renamed Coupe ? Mk II";
+  for (const std::string& line : expected) edited += line + "\n";
+  WriteFile(dir / "edited.txt", edited);
+  run = Cli({"pack", "--out", "a/b", "--like", sample, dir / "edited.txt", "--quiet"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  run = Cli({"strings", "a/b/jpn_unistrdb.dat", "--out", "again"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string want;
+  for (const std::string& line : expected) want += line + "\r\n";
+  EXPECT_EQ(ReadFile(work + "/again/jpn_unistrdb.dat.txt"), want);
+}
+
+TEST_F(PackCliTest, AStringListThatDoesNotFitIsRefused) {
+  const Bytes database = testing::Wsdb({testing::WsdbString("Alpha"), testing::WsdbString("Beta")});
+  WriteFile(dir / "in/names.dat", database);
+  WriteFile(dir / "in/names.dat.txt", std::string("Alpha\r\nBeta\r\nGamma\r\n"));
+  WriteFile(dir / "packed/names.dat", std::string("an older pack"));
+  ProgramRun run = Cli({"pack", dir / "in/names.dat.txt", "--like", dir / "in/names.dat", "--out", dir / "packed"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, dir / "in/names.dat.txt" + " - holds 3 lines, but the template " + dir / "in/names.dat" +
+                         " holds 2 strings: the list needs one line per string, as the strings action writes it\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(dir / "packed/names.dat"), "an older pack");
+  run = Cli({"pack", dir / "in/names.dat.txt", "--like", dir / "in/names.dat", "--out", dir / "new/folder"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_FALSE(fs::exists(dir / "new")) << "no output folder made for a refused pack";
+
+  // Into the template's own folder.
+  WriteFile(dir / "in/names.dat.txt", std::string("Alpha\r\nBravo\r\n"));
+  run = testing::RunProgramIn(KESTRIN_CLI, dir / "in", {"pack", "names.dat.txt", "--like", "names.dat"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
+            "names.dat - the template database itself would be replaced; write the packed database into another "
+            "folder\n");
+  EXPECT_EQ(ReadFile(dir / "in/names.dat"), AsText(database));
+
+  // A folder of pieces with a database as the template.
+  run = Cli({"pack", pieces, "--like", dir / "in/names.dat", "--out", dir / "packed"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find(pieces + " - is a folder: a string database as the template"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "packed/names.dat"), "an older pack");
+}
+#endif
 
 }  // namespace
 }  // namespace kestrin
