@@ -14,7 +14,8 @@
 #include "platform/folder_locks.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
-#include "tables/csv_reader.h"
+#include "tables/csv_dialect.h"
+#include "tables/csv_table_feed.h"
 #include "tables/json_table_reader.h"
 #include "tables/table_import.h"
 #include "tables/workbook_cells.h"
@@ -155,14 +156,16 @@ class Run {
       recorded.value = table.row_length.value;
       recorded.where = ProblemWithoutValue(table.row_length.line, "row_length", "");
     }
+    const CsvDialect dialect = json ? CsvDialect::kComma : DetectCsvDialect(text, TableFields(*split));
     const Feed feed = [&](TableImport* import, std::vector<TableProblem>* found) {
       if (json) {
         FeedJson(table, import, found);
       } else {
-        FeedCsv(text, import, found);
+        FeedCsvTable(text, dialect, import, found);
       }
     };
     ImportSplit(path, path, *split, recorded, feed, &problems, splits_seen, seen_from, transaction);
+    if (dialect == CsvDialect::kSemicolon) notes_.push_back(path + ": " + kSemicolonDialectNote);
   }
 
   // Checks one table (of a file, or a workbook's sheet) against its split
@@ -462,48 +465,6 @@ class Run {
                        " that a spreadsheet had turned into numbers taken as the codes they were (" + names[c] + ")");
     }
     return Status::Ok();
-  }
-
-  static void FeedCsv(std::string_view text, TableImport* import, std::vector<TableProblem>* problems) {
-    CsvReader reader(text);
-    std::vector<std::string_view> values;
-    bool header = true;
-    uint64_t last_line = 1;
-    for (;;) {
-      // Rows as export wrote them are recognised whole, without being read.
-      if (!header) {
-        const std::string_view line = reader.PeekLine();
-        if (!line.empty() && import->RowAsExported(line)) {
-          reader.SkipLine(line);
-          last_line = reader.line();
-          continue;
-        }
-      }
-      const CsvReader::Step step = reader.Next(&values);
-      if (step == CsvReader::Step::kEnd) break;
-      if (step == CsvReader::Step::kBroken) {
-        problems->push_back(ProblemWithoutValue(reader.problem_line(), "", "broken quote: " + reader.problem()));
-        last_line = reader.problem_line();
-        if (header) {
-          return;  // without the header no row can be read
-        }
-        // The row is counted, so that the rows after it keep their places.
-        import->Skip(reader.problem_line());
-        continue;
-      }
-      last_line = reader.line();
-      if (header) {
-        if (!import->Columns(values, reader.line())) return;
-        header = false;
-      } else {
-        import->Row(reader.line(), values, nullptr);
-      }
-    }
-    if (header) {
-      problems->push_back(ProblemWithoutValue(1, "", "empty: no header line"));
-      return;
-    }
-    import->End(last_line);
   }
 
   static void FeedJson(const JsonTable& table, TableImport* import, std::vector<TableProblem>* problems) {

@@ -57,6 +57,9 @@ class TableImport {
 
   // The index of the row the next Row() or Skip() stands for.
   uint64_t next_row() const { return seen_; }
+  // The field of header column c (null: unknown, repeated, or past the
+  // header).
+  const Field* ColumnField(size_t c) const { return c < columns_.size() ? columns_[c].field : nullptr; }
   // The value text field shows in row r of the split as it is now (empty
   // past its rows): what a cell of that row held when it was exported.
   std::string OldValueText(const Field& field, uint64_t r) const;

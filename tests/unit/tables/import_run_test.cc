@@ -334,13 +334,16 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
        {f + ":3: the table has 2 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
             "row length in the settings differs from the export's)"}},
       {"a row too many", Joined({lines[0], lines[1], lines[2], lines[3], lines[3]}),
-       {f + ":5: the table has 4 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
-            "row length in the settings differs from the export's)"}},
+       {f + ":5: row: '0002' a second line of this row (copied?): rows can't be added; delete this line"}},
       {"unknown column", "row,word0,word1,value,wr,ofs0A,state,extra\r\n",
        {f + ":1: extra: unknown column: table wr has no field of that name"}},
-      {"semicolons", "row;word0;word1;value;wr;ofs0A;state\r\n",
-       {f + ":1: row;word0;word1;value;wr;ofs0A;state: unknown column: the values seem to be separated by ';'; save "
-            "the file with ',' between values",
+      // The header splits into the table's names at ';': read so.
+      {"semicolons and an unknown column", "row;word0;word1;value;wr;ofs0A;state;x\r\n",
+       {f + ":1: x: unknown column: table wr has no field of that name"}},
+      // Into none of them at ';' or ',': the hint.
+      {"semicolons and no known name", "Row;Word0;Word1;Value;WR;OFS0A;State\r\n",
+       {f + ":1: Row;Word0;Word1;Value;WR;OFS0A;State: unknown column: the values seem to be separated by ';'; "
+            "save the file with ',' between values",
         f + ":1: word0: column missing: only derived columns may be left out",
         f + ":1: word1: column missing: only derived columns may be left out",
         f + ":1: value: column missing: only derived columns may be left out",
@@ -367,10 +370,7 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
        Joined({lines[0], "", lines[1], "", lines[2], Lines(WithCell(words, 2, "state", "x"))[3]}),
        {f + ":6: state: 'x' not a number"}},
       {"rows swapped", Joined({lines[0], lines[2], lines[1], lines[3]}),
-       {f + ":2: row: '0001' not the row of this line (0000): rows can't be moved, added or removed; sort the table "
-            "by row",
-        f + ":3: row: '0000' not the row of this line (0001): rows can't be moved, added or removed; sort the table "
-            "by row"}},
+       {f + ":2: row: '0001' rows out of order (row 0000 belongs on this line): sort the table by row"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
