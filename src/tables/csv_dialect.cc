@@ -137,8 +137,8 @@ bool ThousandsFromDecimals(std::string_view cell, std::string_view exported, std
     if (!IsDigit(c)) return false;
   }
   *why = "probably " + std::string(exported) + ", read by a spreadsheet as " + std::string(cell) +
-         " (its '.' taken as a thousands separator); open the exported CSV file with English as its language, "
-         "or import the workbook";
+         " (its '.' taken as a thousands separator): open the exported CSV file with English as its language, "
+         "or import the workbook; write " + std::string(cell) + ".000 where " + std::string(cell) + " is meant";
   return true;
 }
 

@@ -49,7 +49,7 @@ extern const char kSemicolonDialectNote[];
 bool DialectNumber(CsvDialect dialect, std::string_view cell, std::string* room, std::string_view* number,
                    std::string* why);
 
-// For a ';'-form file: true when cell is what a spreadsheet with a decimal
+// True when cell is what a spreadsheet with a decimal
 // comma makes of exported, a number with three decimals, on reading its
 // '.' as a thousands separator ("13.500" read as 13500); *why then says
 // so.

@@ -60,6 +60,26 @@ class CsvFeed {
       : text_(text), dialect_(dialect), separator_(CsvSeparator(dialect)), import_(import), problems_(problems) {}
 
   void Go() {
+    Read();
+    // A cause the whole file shares is named once, at its first value.
+    for (const Repeated& r : {decimal_commas_, thousands_}) {
+      if (r.more > 0) {
+        (*problems_)[r.first].why +=
+            " (and " + std::to_string(r.more) + " more such " + (r.more == 1 ? "value" : "values") + " in this file)";
+      }
+    }
+  }
+
+ private:
+  // Refusals of one cause the whole file shares: the first problem's
+  // index, and how many more there were.
+  struct Repeated {
+    size_t first = 0;
+    uint64_t more = 0;
+    bool seen = false;
+  };
+
+  void Read() {
     CsvReader reader(text_, separator_);
     std::vector<std::string_view> values;
     bool header = true;
@@ -112,7 +132,6 @@ class CsvFeed {
     import_->End(last_line);
   }
 
- private:
   // The columns whose values are numbers, and the row column.
   void Header(size_t columns) {
     rooms_.resize(columns);
@@ -192,18 +211,29 @@ class CsvFeed {
       const Field& field = *import_->ColumnField(c);
       std::string why;
       std::string_view number;
+      Repeated* repeated = nullptr;
       bool refused = false;
       if (MayBeDate(cell) && LooksLikeDateOrTime(cell)) {
         why = DateWhereNumberBelongs("", kDateInCsvRemedy);
         refused = true;
       } else if (!DialectNumber(dialect_, cell, &rooms_[c], &number, &why)) {
         refused = true;
-      } else if (dialect_ == CsvDialect::kSemicolon && thousandths_[k] && AllDigits(cell) &&
+        if (dialect_ == CsvDialect::kComma) repeated = &decimal_commas_;
+      } else if (thousandths_[k] && AllDigits(cell) &&
                  ThousandsFromDecimals(cell, import_->OldValueText(field, place_.row), &why)) {
         refused = true;
+        repeated = &thousands_;
       }
       if (refused) {
-        problems_->push_back(Problem(line, field.name, std::string(cell), why));
+        if (repeated != nullptr && repeated->seen) {
+          ++repeated->more;
+        } else {
+          if (repeated != nullptr) {
+            repeated->seen = true;
+            repeated->first = problems_->size();
+          }
+          problems_->push_back(Problem(line, field.name, std::string(cell), why));
+        }
         rooms_[c] = import_->OldValueText(field, place_.row);
         number = rooms_[c];
       }
@@ -225,6 +255,7 @@ class CsvFeed {
   std::vector<RowPlace> plan_;      // empty while every row was in place
   size_t next_place_ = 0;
   RowPlace place_;
+  Repeated decimal_commas_, thousands_;
 };
 
 }  // namespace
