@@ -87,7 +87,7 @@ class CsvFeed {
     for (;;) {
       // Rows as export wrote them are recognised whole, without being read,
       // while the rows are in their places.
-      if (!header && plan_.empty() && dialect_ == CsvDialect::kComma) {
+      if (!header && !placer_.planned() && dialect_ == CsvDialect::kComma) {
         const std::string_view line = reader.PeekLine();
         if (!line.empty() && import_->RowAsExported(line)) {
           reader.SkipLine(line);
@@ -103,9 +103,9 @@ class CsvFeed {
         if (header) return;  // without the header no row can be read
         RowEntry entry;
         entry.line = reader.problem_line();
-        if (!Place(entry, reader)) return;
+        if (!placer_.Place(entry, [&] { return Rest(reader); })) return;
         // The row is counted, so that the rows after it keep their places.
-        if (place_.fate == RowFate::kRow || place_.fate == RowFate::kExtra) import_->Skip(entry.line);
+        if (placer_.feed()) import_->Skip(entry.line);
         continue;
       }
       last_line = reader.line();
@@ -113,15 +113,15 @@ class CsvFeed {
         if (!import_->Columns(values, reader.line())) return;
         header = false;
         Header(values.size());
+        placer_ = RowPlacer(import_, problems_, row_column_ != kNone);
         continue;
       }
       if (IsEmptyLine(values)) {
         problems_->push_back(EmptyLineProblem(reader.line()));
         continue;
       }
-      RowEntry entry = Entry(reader.line(), values);
-      if (!Place(entry, reader)) return;
-      if (place_.fate != RowFate::kRow && place_.fate != RowFate::kExtra) continue;
+      if (!placer_.Place(Entry(reader.line(), values), [&] { return Rest(reader); })) return;
+      if (!placer_.feed()) continue;
       ReadNumbers(reader.line(), &values);
       import_->Row(reader.line(), values, nullptr);
     }
@@ -153,34 +153,8 @@ class CsvFeed {
     return entry;
   }
 
-  // Sets place_ for the line of entry (the record reader read last): in
-  // place while the rows follow one another; from the first that doesn't on,
-  // as planned from the rest of the file. Skips the missing rows before it
-  // and says what the place means. False when the table is out of order:
-  // one problem for it, and no more rows are read.
-  bool Place(const RowEntry& entry, const CsvReader& reader) {
-    if (plan_.empty()) {
-      if (row_column_ == kNone || InPlace(entry, import_->next_row(), import_->rows())) {
-        place_ = RowPlace();
-        place_.row = import_->next_row();
-        if (place_.row >= import_->rows()) place_.fate = RowFate::kExtra;
-        return true;
-      }
-      Plan(reader);
-    }
-    place_ = next_place_ < plan_.size() ? plan_[next_place_++] : RowPlace{RowFate::kExtra, 0, 0};
-    if (place_.fate == RowFate::kExtra) place_.row = import_->next_row();
-    TableProblem problem;
-    if (RowPlaceProblem(place_, entry, import_->next_row(), import_->rows(), &problem)) {
-      problems_->push_back(problem);
-    }
-    if (place_.fate == RowFate::kOutOfOrder) return false;
-    for (uint64_t i = 0; i < place_.missing; ++i) import_->Skip(entry.line);
-    return true;
-  }
-
-  // The lines from the one the reader read last on, by their row numbers.
-  void Plan(const CsvReader& reader) {
+  // The entries of the lines from the one the reader read last on.
+  std::vector<RowEntry> Rest(const CsvReader& reader) const {
     CsvReader rest(text_, separator_, reader.record_start(), reader.line());
     std::vector<RowEntry> entries;
     std::vector<std::string_view> values;
@@ -195,8 +169,7 @@ class CsvFeed {
         entries.push_back(Entry(rest.line(), values));
       }
     }
-    plan_ = PlanRows(import_->next_row(), import_->rows(), entries);
-    next_place_ = 0;
+    return entries;
   }
 
   // Number cells as the value parser reads them: dates and times, decimal
@@ -220,7 +193,7 @@ class CsvFeed {
         refused = true;
         if (dialect_ == CsvDialect::kComma) repeated = &decimal_commas_;
       } else if (thousandths_[k] && AllDigits(cell) &&
-                 ThousandsFromDecimals(cell, import_->OldValueText(field, place_.row), &why)) {
+                 ThousandsFromDecimals(cell, import_->OldValueText(field, placer_.row()), &why)) {
         refused = true;
         repeated = &thousands_;
       }
@@ -234,7 +207,7 @@ class CsvFeed {
           }
           problems_->push_back(Problem(line, field.name, std::string(cell), why));
         }
-        rooms_[c] = import_->OldValueText(field, place_.row);
+        rooms_[c] = import_->OldValueText(field, placer_.row());
         number = rooms_[c];
       }
       (*values)[c] = number;
@@ -252,9 +225,7 @@ class CsvFeed {
   std::vector<size_t> number_columns_;
   std::vector<bool> thousandths_;  // of each number column: a field with three decimals
   std::vector<std::string> rooms_;  // converted values, by column
-  std::vector<RowPlace> plan_;      // empty while every row was in place
-  size_t next_place_ = 0;
-  RowPlace place_;
+  RowPlacer placer_{nullptr, nullptr, false};
   Repeated decimal_commas_, thousands_;
 };
 

@@ -17,6 +17,7 @@
 #include "tables/csv_dialect.h"
 #include "tables/csv_table_feed.h"
 #include "tables/json_table_reader.h"
+#include "tables/row_order.h"
 #include "tables/table_import.h"
 #include "tables/workbook_cells.h"
 #include "tables/workbook_export.h"
@@ -471,16 +472,39 @@ class Run {
     for (const TableProblem& p : table.problems) problems->push_back(p);
     std::vector<std::string_view> values(table.columns.begin(), table.columns.end());
     if (!import->Columns(values, table.rows.empty() ? 1 : table.rows.front().line)) return;
+    // Rows in the places their row numbers give them (see row_order.h).
+    size_t row_column = values.size();
+    for (size_t c = 0; c < values.size(); ++c) {
+      const Field* field = import->ColumnField(c);
+      if (field != nullptr && field->shown == Shown::kRowNumber) row_column = c;
+    }
+    auto entry = [&](const JsonTable::Row& row) {
+      for (const auto& value : row.values) {
+        if (value.first == row_column) return EntryOfRowCell(row.line, value.second);
+      }
+      RowEntry none;
+      none.line = row.line;
+      return none;
+    };
+    RowPlacer placer(import, problems, row_column < values.size());
     std::vector<uint8_t> present(table.columns.size());
     uint64_t last_line = 1;
-    for (const JsonTable::Row& row : table.rows) {
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+      const JsonTable::Row& row = table.rows[i];
+      last_line = row.line;
+      const bool placed = placer.Place(entry(row), [&] {
+        std::vector<RowEntry> rest;
+        for (size_t k = i; k < table.rows.size(); ++k) rest.push_back(entry(table.rows[k]));
+        return rest;
+      });
+      if (!placed) return;
+      if (!placer.feed()) continue;
       present.assign(table.columns.size(), 0);
       for (const auto& value : row.values) {
         values[value.first] = value.second;
         present[value.first] = 1;
       }
       import->Row(row.line, values, &present);
-      last_line = row.line;
     }
     import->End(last_line);
   }

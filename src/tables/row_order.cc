@@ -168,4 +168,26 @@ bool RowPlaceProblem(const RowPlace& place, const RowEntry& entry, uint64_t next
 
 TableProblem EmptyLineProblem(uint64_t line) { return ProblemWithoutValue(line, "", "an empty line: delete it"); }
 
+bool RowPlacer::Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest) {
+  const uint64_t next_row = import_->next_row();
+  if (!planned_) {
+    if (!numbered_ || InPlace(entry, next_row, import_->rows())) {
+      place_ = RowPlace();
+      place_.row = next_row;
+      if (next_row >= import_->rows()) place_.fate = RowFate::kExtra;
+      return true;
+    }
+    plan_ = PlanRows(next_row, import_->rows(), rest());
+    planned_ = true;
+    next_ = 0;
+  }
+  place_ = next_ < plan_.size() ? plan_[next_++] : RowPlace{RowFate::kExtra, 0, 0};
+  if (place_.fate == RowFate::kExtra) place_.row = next_row;
+  TableProblem problem;
+  if (RowPlaceProblem(place_, entry, next_row, import_->rows(), &problem)) problems_->push_back(problem);
+  if (place_.fate == RowFate::kOutOfOrder) return false;
+  for (uint64_t i = 0; i < place_.missing; ++i) import_->Skip(entry.line);
+  return true;
+}
+
 }  // namespace kestrin

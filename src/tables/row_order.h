@@ -22,10 +22,12 @@
 #define KESTRIN_TABLES_ROW_ORDER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/table_import.h"
 #include "tables/table_problem.h"
 
 namespace kestrin {
@@ -75,6 +77,39 @@ bool RowPlaceProblem(const RowPlace& place, const RowEntry& entry, uint64_t next
 
 // The problem of a line of only separators or blanks.
 TableProblem EmptyLineProblem(uint64_t line);
+
+// Places a table's lines one by one for a reader that hands them to
+// import: in place while the row numbers follow one another, from the
+// first that doesn't on as PlanRows plans the rest. Problems of the places
+// go to problems, missing rows are skipped in import.
+class RowPlacer {
+ public:
+  // numbered: the table has a row column (without one every line is in
+  // place).
+  RowPlacer(TableImport* import, std::vector<TableProblem>* problems, bool numbered)
+      : import_(import), problems_(problems), numbered_(numbered) {}
+
+  // The next line. rest gives the entries from this line on (this one
+  // first), when they are needed. False when the table is out of order:
+  // its one problem is listed, and no more lines may be read.
+  bool Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest);
+  // Whether the line placed last is to be handed over (Row() or Skip()),
+  // and the split's row it then goes into (past the split's rows: an extra
+  // line).
+  bool feed() const { return place_.fate == RowFate::kRow || place_.fate == RowFate::kExtra; }
+  uint64_t row() const { return place_.row; }
+  // Whether a plan was needed: lines are no longer in place.
+  bool planned() const { return planned_; }
+
+ private:
+  TableImport* import_;
+  std::vector<TableProblem>* problems_;
+  bool numbered_;
+  bool planned_ = false;
+  std::vector<RowPlace> plan_;
+  size_t next_ = 0;
+  RowPlace place_;
+};
 
 }  // namespace kestrin
 

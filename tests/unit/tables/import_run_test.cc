@@ -639,6 +639,17 @@ TEST_F(ImportTest, JsonRefusals) {
     SCOPED_TRACE(c.name);
     ExpectRefused({{"t.json", c.json}}, c.problems);
   }
+  // Rows deleted or moved: one problem, as in CSV.
+  std::vector<std::string> lines = Lines(json, "\n");
+  ASSERT_EQ(lines[7].substr(0, 18), "    {\"row\": \"0001\"");
+  std::vector<std::string> deleted = lines, swapped = lines;
+  deleted.erase(deleted.begin() + 7);
+  std::swap(swapped[6], swapped[7]);
+  ExpectRefused({{"t.json", Joined(deleted, "\n")}},
+                {f + ":8: row 0001 is missing (deleted?): rows can't be removed; put the row back as the export wrote "
+                     "it"});
+  ExpectRefused({{"t.json", Joined(swapped, "\n")}},
+                {f + ":7: row: '0001' rows out of order (row 0000 belongs on this line): sort the table by row"});
   // A stored key that some rows lack.
   std::string text = json;
   const size_t at = text.find(", \"state\": 2");
