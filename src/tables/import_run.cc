@@ -378,32 +378,48 @@ class Run {
       p.place = sheet + "!" + ColumnName(column) + std::to_string(row);
       problems->push_back(p);
     };
-    Status status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
-      if (header) {
-        header = false;
-        header_row = last_row = row;
-        for (const WorkbookCell& cell : cells) {
-          if (cell.column >= names.size()) names.resize(cell.column + 1);
-          names[cell.column] = cell.text;
-        }
-        column_fields.assign(names.size(), nullptr);
-        codes_from_numbers.assign(names.size(), 0);
-        for (size_t c = 0; c < names.size(); ++c) {
-          for (const Field* field : fields) {
-            if (names[c] == field->name) column_fields[c] = field;
-          }
-        }
-        std::vector<std::string_view> header_views(names.begin(), names.end());
-        header_ok = import->Columns(header_views, row);
-        return header_ok;
+    // Rows go into the places their row numbers give them (see
+    // row_order.h). Where one is out of place, the sheet is read again: once
+    // for the row numbers from there on, once more to hand those rows over.
+    size_t row_column = SIZE_MAX;
+    RowPlacer placer(import, problems, false);
+    uint32_t resume = 0;  // the row from which on the rows need a plan
+    std::vector<RowEntry> rest;
+    bool stopped = false;  // out of order
+    auto entry_of = [&](uint32_t row, const std::vector<WorkbookCell>* cells) {
+      RowEntry e;
+      e.line = row;
+      if (row_column == SIZE_MAX) return e;
+      e.kind = RowEntry::Number::kBlank;
+      for (size_t k = 0; cells != nullptr && k < cells->size(); ++k) {
+        if ((*cells)[k].column == row_column) return EntryOfRowCell(row, (*cells)[k].text);
       }
+      return e;
+    };
+    // False to stop reading: a plan is needed from the line on, or the rows
+    // are out of order.
+    auto place = [&](const RowEntry& e, bool empty) {
+      if (resume == 0 && placer.NeedsPlan(e)) {
+        resume = static_cast<uint32_t>(e.line);
+        return false;
+      }
+      if (!placer.Place(e, [&] { return rest; }, empty)) {
+        stopped = true;
+        return false;
+      }
+      return true;
+    };
+    auto on_row = [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
       // Rows left empty between two rows with values.
       for (uint32_t empty = last_row + 1; empty < row; ++empty) {
-        TableProblem p = ProblemWithoutValue(empty, "", "an empty row: delete it, or give it its values again");
-        problems->push_back(p);
-        import->Skip(empty);
+        if (!place(entry_of(empty, nullptr), true)) return false;
+        problems->push_back(
+            ProblemWithoutValue(empty, "", "an empty row: delete it, or give it its values again"));
+        if (placer.feed()) import->Skip(empty);
       }
       last_row = row;
+      if (!place(entry_of(row, &cells), false)) return false;
+      if (!placer.feed()) return true;
       const uint64_t r = import->next_row();
       texts.assign(names.size(), std::string());
       present.assign(names.size(), 0);
@@ -435,14 +451,56 @@ class Run {
       views.assign(texts.begin(), texts.end());
       import->Row(row, views, &present);
       return true;
+    };
+    Status status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+      if (header) {
+        header = false;
+        header_row = last_row = row;
+        for (const WorkbookCell& cell : cells) {
+          if (cell.column >= names.size()) names.resize(cell.column + 1);
+          names[cell.column] = cell.text;
+        }
+        column_fields.assign(names.size(), nullptr);
+        codes_from_numbers.assign(names.size(), 0);
+        for (size_t c = 0; c < names.size(); ++c) {
+          for (const Field* field : fields) {
+            if (names[c] == field->name) column_fields[c] = field;
+          }
+        }
+        std::vector<std::string_view> header_views(names.begin(), names.end());
+        header_ok = import->Columns(header_views, row);
+        for (size_t c = 0; c < names.size(); ++c) {
+          const Field* field = import->ColumnField(c);
+          if (field != nullptr && field->shown == Shown::kRowNumber) row_column = c;
+        }
+        placer = RowPlacer(import, problems, row_column != SIZE_MAX);
+        return header_ok;
+      }
+      return on_row(row, cells);
     });
+    if (status.ok() && resume != 0) {
+      uint32_t last = resume - 1;
+      status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+        if (row <= header_row || row < resume) return true;
+        for (uint32_t empty = last + 1; empty < row; ++empty) rest.push_back(entry_of(empty, nullptr));
+        last = row;
+        rest.push_back(entry_of(row, &cells));
+        return true;
+      });
+      last_row = resume - 1;
+      if (status.ok()) {
+        status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+          if (row <= header_row || row < resume) return true;
+          return on_row(row, cells);
+        });
+      }
+    }
     if (!status.ok()) return status;
     if (header) {
       problems->push_back(ProblemWithoutValue(1, "", "empty: no header row"));
-    } else if (header_ok) {
+    } else if (header_ok && !stopped) {
       import->End(last_row);
     }
-    (void)header_row;
     // Each problem names its cell, or its row.
     for (size_t i = first_problem; i < problems->size(); ++i) {
       TableProblem& p = (*problems)[i];

@@ -168,7 +168,7 @@ bool RowPlaceProblem(const RowPlace& place, const RowEntry& entry, uint64_t next
 
 TableProblem EmptyLineProblem(uint64_t line) { return ProblemWithoutValue(line, "", "an empty line: delete it"); }
 
-bool RowPlacer::Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest) {
+bool RowPlacer::Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest, bool named) {
   const uint64_t next_row = import_->next_row();
   if (!planned_) {
     if (!numbered_ || InPlace(entry, next_row, import_->rows())) {
@@ -184,7 +184,10 @@ bool RowPlacer::Place(const RowEntry& entry, const std::function<std::vector<Row
   place_ = next_ < plan_.size() ? plan_[next_++] : RowPlace{RowFate::kExtra, 0, 0};
   if (place_.fate == RowFate::kExtra) place_.row = next_row;
   TableProblem problem;
-  if (RowPlaceProblem(place_, entry, next_row, import_->rows(), &problem)) problems_->push_back(problem);
+  if ((!named || place_.fate == RowFate::kRow || place_.fate == RowFate::kOutOfOrder) &&
+      RowPlaceProblem(place_, entry, next_row, import_->rows(), &problem)) {
+    problems_->push_back(problem);
+  }
   if (place_.fate == RowFate::kOutOfOrder) return false;
   for (uint64_t i = 0; i < place_.missing; ++i) import_->Skip(entry.line);
   return true;

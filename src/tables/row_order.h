@@ -91,8 +91,14 @@ class RowPlacer {
 
   // The next line. rest gives the entries from this line on (this one
   // first), when they are needed. False when the table is out of order:
-  // its one problem is listed, and no more lines may be read.
-  bool Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest);
+  // its one problem is listed, and no more lines may be read. named: the
+  // caller names the line's own problem (an empty row): only rows missing
+  // before it are listed here.
+  bool Place(const RowEntry& entry, const std::function<std::vector<RowEntry>()>& rest, bool named = false);
+  // Whether entry would need a plan when placed next.
+  bool NeedsPlan(const RowEntry& entry) const {
+    return numbered_ && !planned_ && !InPlace(entry, import_->next_row(), import_->rows());
+  }
   // Whether the line placed last is to be handed over (Row() or Skip()),
   // and the split's row it then goes into (past the split's rows: an extra
   // line).
