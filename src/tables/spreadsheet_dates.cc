@@ -25,7 +25,7 @@ const char* const kMonths[] = {
     "november", "december",
     "januar", "februar", "m\xC3\xA4rz", "mai", "juni", "juli", "oktober", "dezember",
     "janvier", "f\xC3\xA9vrier", "mars", "avril", "juin", "juillet", "ao\xC3\xBBt", "septembre", "octobre",
-    "novembre", "d\xC3\xA9" "cembre",
+    "novembre", "d\303\251cembre",
     "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre",
     "noviembre", "diciembre",
     "gennaio", "febbraio", "aprile", "maggio", "giugno", "luglio", "settembre", "ottobre", "dicembre",
