@@ -1,5 +1,6 @@
 #include "tables/import_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>

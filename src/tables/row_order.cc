@@ -1,6 +1,7 @@
 #include "tables/row_order.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "text/hex_digits.h"
 
