@@ -327,6 +327,23 @@ int main(int argc, char** argv) {
   ok &= Write(out / "table_reader", "quotes_and_bom",
               Bytes{0, 0xEF, 0xBB, 0xBF, 'r', 'o', 'w', ',', '"', 'a', '"', '"', 'b', '"', '\n', '"', 'x', '\r', '\n',
                     'y', '"', ',', '1', 'E', '+', '0', '5', '\r', '\n', '"', 'o', 'p', 'e', 'n'});
+  // The CSV table as a spreadsheet with decimal commas saves it, and with
+  // its rows in another order.
+  Bytes semicolons = csv_table;
+  for (size_t i = 1; i < semicolons.size(); ++i) {
+    if (semicolons[i] == ',') {
+      semicolons[i] = ';';
+    } else if (semicolons[i] == '.') {
+      semicolons[i] = ',';
+    }
+  }
+  ok &= Write(out / "table_reader", "susp_csv_semicolons", semicolons);
+  const std::string csv_text(csv_table.begin() + 1, csv_table.end());
+  const size_t first_end = csv_text.find("\r\n") + 2;
+  const size_t second_end = csv_text.find("\r\n", first_end) + 2;
+  ok &= Write(out / "table_reader", "susp_csv_rows_swapped",
+              Text(std::string(1, '\0') + csv_text.substr(0, first_end) + csv_text.substr(second_end) +
+                   csv_text.substr(first_end, second_end - first_end)));
   ok &= Write(out / "table_reader", "json_problems",
               Text(std::string(1, '\1') + "{\"split\": 19, \"rows\": [{\"type\": 1, \"type\": [2]}, 7, {\"fSR.1\": 1e5}]}"));
 

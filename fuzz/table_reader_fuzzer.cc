@@ -6,7 +6,8 @@
 // are exports of it). The import either succeeds, leaving a split of the
 // same size, or fails with its problems and "No split was changed.", leaving
 // the split byte for byte. The CSV reader alone must also end, with lines
-// that never go back.
+// that never go back, with ',' and with ';' between values, and a reader
+// begun at a record must read what the first one read from there on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/output_file.h"
 #include "tables/import_run.h"
 #include "tables/json_table_reader.h"
+#include "tables/spreadsheet_dates.h"
 
 using kestrin::fuzz::Expect;
 
@@ -41,15 +43,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& value : row.values) Expect(value.first < table.columns.size(), "a value's column is known");
     }
   } else {
-    kestrin::CsvReader reader(text);
-    std::vector<std::string> values;
-    uint64_t line = 0;
-    size_t records = 0;
-    for (kestrin::CsvReader::Step step; (step = reader.Next(&values)) != kestrin::CsvReader::Step::kEnd;) {
-      const uint64_t at = step == kestrin::CsvReader::Step::kBroken ? reader.problem_line() : reader.line();
-      Expect(at >= 1 && at >= line, "lines never go back");
-      line = at;
-      Expect(++records <= text.size() + 1, "every record takes a character");
+    // Both separators; a second reader begun at the second record reads
+    // what the first reads from there on.
+    for (const char separator : {',', ';'}) {
+      kestrin::CsvReader reader(text, separator);
+      std::vector<std::string> values;
+      struct Record {
+        std::vector<std::string> values;
+        uint64_t line;
+        size_t start;
+      };
+      std::vector<Record> records;
+      uint64_t line = 0;
+      size_t steps = 0;
+      for (kestrin::CsvReader::Step step; (step = reader.Next(&values)) != kestrin::CsvReader::Step::kEnd;) {
+        const uint64_t at = step == kestrin::CsvReader::Step::kBroken ? reader.problem_line() : reader.line();
+        Expect(at >= 1 && at >= line, "lines never go back");
+        line = at;
+        Expect(++steps <= text.size() + 1, "every record takes a character");
+        if (step != kestrin::CsvReader::Step::kRecord) continue;
+        for (const std::string& value : values) kestrin::LooksLikeDateOrTime(value);
+        records.push_back(Record{values, reader.line(), reader.record_start()});
+      }
+      if (records.size() < 2) continue;
+      kestrin::CsvReader rest(text, separator, records[1].start, records[1].line);
+      size_t i = 1;
+      for (kestrin::CsvReader::Step step; (step = rest.Next(&values)) != kestrin::CsvReader::Step::kEnd;) {
+        if (step != kestrin::CsvReader::Step::kRecord) continue;
+        Expect(i < records.size() && values == records[i].values && rest.line() == records[i].line,
+               "a reader begun at a record reads what the first read from there");
+        ++i;
+      }
+      Expect(i == records.size(), "a reader begun at a record reads every record after it");
     }
   }
 

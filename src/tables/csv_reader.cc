@@ -4,24 +4,14 @@
 
 namespace kestrin {
 
-namespace {
-
-// The bytes that end an unquoted value, or break it: one look-up per byte.
-struct ValueEnds {
-  bool at[256] = {};
-  constexpr ValueEnds() {
-    at[static_cast<unsigned char>(',')] = true;
-    at[static_cast<unsigned char>('\n')] = true;
-    at[static_cast<unsigned char>('\r')] = true;
-    at[static_cast<unsigned char>('"')] = true;
-  }
-};
-constexpr ValueEnds kValueEnds;
-
-}  // namespace
-
-CsvReader::CsvReader(std::string_view text) : text_(text) {
+CsvReader::CsvReader(std::string_view text, char separator) : CsvReader(text, separator, 0, 1) {
   if (text_.size() >= 3 && std::memcmp(text_.data(), "\xEF\xBB\xBF", 3) == 0) at_ = 3;
+}
+
+CsvReader::CsvReader(std::string_view text, char separator, size_t start, uint64_t line)
+    : text_(text), separator_(separator), at_(start < text.size() ? start : text.size()), line_(line) {
+  // One look-up per byte of an unquoted value.
+  for (const char c : {separator, '\n', '\r', '"'}) ends_[static_cast<unsigned char>(c)] = true;
 }
 
 bool CsvReader::AtLineEnd() const { return at_ < text_.size() && (text_[at_] == '\n' || text_[at_] == '\r'); }
@@ -104,6 +94,7 @@ std::string_view CsvReader::PeekLine() {
 
 void CsvReader::SkipLine(std::string_view peeked) {
   record_line_ = line_;
+  record_start_ = at_;
   at_ += peeked.size();
   ++line_;
 }
@@ -114,6 +105,7 @@ CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
   if (at_ >= text_.size()) return Step::kEnd;
 
   record_line_ = line_;
+  record_start_ = at_;
   values->clear();
   unquoted_.clear();
   unquoted_values_.clear();
@@ -127,14 +119,14 @@ CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
         values->push_back(value);
         return Broken(opened, "a quote opened here is never closed");
       }
-      if (at_ < size && text[at_] != ',' && !AtLineEnd()) {
+      if (at_ < size && text[at_] != separator_ && !AtLineEnd()) {
         values->push_back(value);
         return Broken(line_, "text after a closing quote");
       }
     } else {
       // Most values are unquoted: one tight scan to the byte that ends them.
       size_t end = at_;
-      while (end < size && !kValueEnds.at[static_cast<unsigned char>(text[end])]) ++end;
+      while (end < size && !ends_[static_cast<unsigned char>(text[end])]) ++end;
       value = std::string_view(text + at_, end - at_);
       at_ = end;
       if (at_ < size && text[at_] == '"') {
@@ -143,7 +135,7 @@ CsvReader::Step CsvReader::Next(std::vector<std::string_view>* values) {
       }
     }
     values->push_back(value);
-    if (at_ < size && text[at_] == ',') {
+    if (at_ < size && text[at_] == separator_) {
       ++at_;
       continue;
     }

@@ -1,5 +1,6 @@
 #include "tables/import_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -17,8 +18,10 @@
 #include "platform/folder_locks.h"
 #include "platform/input_file.h"
 #include "platform/paths.h"
-#include "tables/csv_reader.h"
+#include "tables/csv_dialect.h"
+#include "tables/csv_table_feed.h"
 #include "tables/json_table_reader.h"
+#include "tables/row_order.h"
 #include "tables/string_list_edit.h"
 #include "tables/table_import.h"
 #include "tables/workbook_cells.h"
@@ -212,15 +215,17 @@ class Run {
       recorded.value = table.row_length.value;
       recorded.where = ProblemWithoutValue(table.row_length.line, "row_length", "");
     }
+    const CsvDialect dialect = json ? CsvDialect::kComma : DetectCsvDialect(text, TableFields(*split));
     const Feed feed = [&](TableImport* import, std::vector<TableProblem>* found) {
       if (json) {
         FeedJson(table, import, found);
       } else {
-        FeedCsv(text, import, found);
+        FeedCsvTable(text, dialect, import, found);
       }
     };
     const Where where = [path](uint64_t line, const Field&) { return path + ":" + std::to_string(line); };
     ImportSplit(path, path, *split, recorded, feed, where, &problems, splits_seen, seen_from, transaction);
+    if (dialect == CsvDialect::kSemicolon) notes_.push_back(path + ": " + kSemicolonDialectNote);
   }
 
   // Checks one table (of a file, or a workbook's sheet) against its split
@@ -631,32 +636,48 @@ class Run {
       p.place = sheet + "!" + ColumnName(column) + std::to_string(row);
       problems->push_back(p);
     };
-    Status status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
-      if (header) {
-        header = false;
-        header_row = last_row = row;
-        for (const WorkbookCell& cell : cells) {
-          if (cell.column >= names.size()) names.resize(cell.column + 1);
-          names[cell.column] = cell.text;
-        }
-        column_fields.assign(names.size(), nullptr);
-        codes_from_numbers.assign(names.size(), 0);
-        for (size_t c = 0; c < names.size(); ++c) {
-          for (const Field* field : fields) {
-            if (names[c] == field->name) column_fields[c] = field;
-          }
-        }
-        std::vector<std::string_view> header_views(names.begin(), names.end());
-        header_ok = import->Columns(header_views, row);
-        return header_ok;
+    // Rows go into the places their row numbers give them (see
+    // row_order.h). Where one is out of place, the sheet is read again: once
+    // for the row numbers from there on, once more to hand those rows over.
+    size_t row_column = SIZE_MAX;
+    RowPlacer placer(import, problems, false);
+    uint32_t resume = 0;  // the row from which on the rows need a plan
+    std::vector<RowEntry> rest;
+    bool stopped = false;  // out of order
+    auto entry_of = [&](uint32_t row, const std::vector<WorkbookCell>* cells) {
+      RowEntry e;
+      e.line = row;
+      if (row_column == SIZE_MAX) return e;
+      e.kind = RowEntry::Number::kBlank;
+      for (size_t k = 0; cells != nullptr && k < cells->size(); ++k) {
+        if ((*cells)[k].column == row_column) return EntryOfRowCell(row, (*cells)[k].text);
       }
+      return e;
+    };
+    // False to stop reading: a plan is needed from the line on, or the rows
+    // are out of order.
+    auto place = [&](const RowEntry& e, bool empty) {
+      if (resume == 0 && placer.NeedsPlan(e)) {
+        resume = static_cast<uint32_t>(e.line);
+        return false;
+      }
+      if (!placer.Place(e, [&] { return rest; }, empty)) {
+        stopped = true;
+        return false;
+      }
+      return true;
+    };
+    auto on_row = [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
       // Rows left empty between two rows with values.
       for (uint32_t empty = last_row + 1; empty < row; ++empty) {
-        TableProblem p = ProblemWithoutValue(empty, "", "an empty row: delete it, or give it its values again");
-        problems->push_back(p);
-        import->Skip(empty);
+        if (!place(entry_of(empty, nullptr), true)) return false;
+        problems->push_back(
+            ProblemWithoutValue(empty, "", "an empty row: delete it, or give it its values again"));
+        if (placer.feed()) import->Skip(empty);
       }
       last_row = row;
+      if (!place(entry_of(row, &cells), false)) return false;
+      if (!placer.feed()) return true;
       const uint64_t r = import->next_row();
       texts.assign(names.size(), std::string());
       present.assign(names.size(), 0);
@@ -688,15 +709,57 @@ class Run {
       views.assign(texts.begin(), texts.end());
       import->Row(row, views, &present);
       return true;
+    };
+    Status status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+      if (header) {
+        header = false;
+        header_row = last_row = row;
+        for (const WorkbookCell& cell : cells) {
+          if (cell.column >= names.size()) names.resize(cell.column + 1);
+          names[cell.column] = cell.text;
+        }
+        column_fields.assign(names.size(), nullptr);
+        codes_from_numbers.assign(names.size(), 0);
+        for (size_t c = 0; c < names.size(); ++c) {
+          for (const Field* field : fields) {
+            if (names[c] == field->name) column_fields[c] = field;
+          }
+        }
+        std::vector<std::string_view> header_views(names.begin(), names.end());
+        header_ok = import->Columns(header_views, row);
+        for (size_t c = 0; c < names.size(); ++c) {
+          const Field* field = import->ColumnField(c);
+          if (field != nullptr && field->shown == Shown::kRowNumber) row_column = c;
+        }
+        placer = RowPlacer(import, problems, row_column != SIZE_MAX);
+        return header_ok;
+      }
+      return on_row(row, cells);
     });
+    if (status.ok() && resume != 0) {
+      uint32_t last = resume - 1;
+      status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+        if (row <= header_row || row < resume) return true;
+        for (uint32_t empty = last + 1; empty < row; ++empty) rest.push_back(entry_of(empty, nullptr));
+        last = row;
+        rest.push_back(entry_of(row, &cells));
+        return true;
+      });
+      last_row = resume - 1;
+      if (status.ok()) {
+        status = reader->ReadSheet(index, [&](uint32_t row, const std::vector<WorkbookCell>& cells) {
+          if (row <= header_row || row < resume) return true;
+          return on_row(row, cells);
+        });
+      }
+    }
     if (!status.ok()) return status;
     *header_names = names;
     if (header) {
       problems->push_back(ProblemWithoutValue(1, "", "empty: no header row"));
-    } else if (header_ok) {
+    } else if (header_ok && !stopped) {
       import->End(last_row);
     }
-    (void)header_row;
     // Each problem names its cell, or its row.
     for (size_t i = first_problem; i < problems->size(); ++i) {
       TableProblem& p = (*problems)[i];
@@ -722,62 +785,43 @@ class Run {
     return Status::Ok();
   }
 
-  static void FeedCsv(std::string_view text, TableImport* import, std::vector<TableProblem>* problems) {
-    CsvReader reader(text);
-    std::vector<std::string_view> values;
-    bool header = true;
-    uint64_t last_line = 1;
-    for (;;) {
-      // Rows as export wrote them are recognised whole, without being read.
-      if (!header) {
-        const std::string_view line = reader.PeekLine();
-        if (!line.empty() && import->RowAsExported(line)) {
-          reader.SkipLine(line);
-          last_line = reader.line();
-          continue;
-        }
-      }
-      const CsvReader::Step step = reader.Next(&values);
-      if (step == CsvReader::Step::kEnd) break;
-      if (step == CsvReader::Step::kBroken) {
-        problems->push_back(ProblemWithoutValue(reader.problem_line(), "", "broken quote: " + reader.problem()));
-        last_line = reader.problem_line();
-        if (header) {
-          return;  // without the header no row can be read
-        }
-        // The row is counted, so that the rows after it keep their places.
-        import->Skip(reader.problem_line());
-        continue;
-      }
-      last_line = reader.line();
-      if (header) {
-        if (!import->Columns(values, reader.line())) return;
-        header = false;
-      } else {
-        import->Row(reader.line(), values, nullptr);
-      }
-    }
-    if (header) {
-      problems->push_back(ProblemWithoutValue(1, "", "empty: no header line"));
-      return;
-    }
-    import->End(last_line);
-  }
-
   static void FeedJson(const JsonTable& table, TableImport* import, std::vector<TableProblem>* problems) {
     for (const TableProblem& p : table.problems) problems->push_back(p);
     std::vector<std::string_view> values(table.columns.begin(), table.columns.end());
     if (!import->Columns(values, table.rows.empty() ? 1 : table.rows.front().line)) return;
+    // Rows in the places their row numbers give them (see row_order.h).
+    size_t row_column = values.size();
+    for (size_t c = 0; c < values.size(); ++c) {
+      const Field* field = import->ColumnField(c);
+      if (field != nullptr && field->shown == Shown::kRowNumber) row_column = c;
+    }
+    auto entry = [&](const JsonTable::Row& row) {
+      for (const auto& value : row.values) {
+        if (value.first == row_column) return EntryOfRowCell(row.line, value.second);
+      }
+      RowEntry none;
+      none.line = row.line;
+      return none;
+    };
+    RowPlacer placer(import, problems, row_column < values.size());
     std::vector<uint8_t> present(table.columns.size());
     uint64_t last_line = 1;
-    for (const JsonTable::Row& row : table.rows) {
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+      const JsonTable::Row& row = table.rows[i];
+      last_line = row.line;
+      const bool placed = placer.Place(entry(row), [&] {
+        std::vector<RowEntry> rest;
+        for (size_t k = i; k < table.rows.size(); ++k) rest.push_back(entry(table.rows[k]));
+        return rest;
+      });
+      if (!placed) return;
+      if (!placer.feed()) continue;
       present.assign(table.columns.size(), 0);
       for (const auto& value : row.values) {
         values[value.first] = value.second;
         present[value.first] = 1;
       }
       import->Row(row.line, values, &present);
-      last_line = row.line;
     }
     import->End(last_line);
   }

@@ -72,7 +72,12 @@ bool TableImport::Columns(const std::vector<std::string_view>& names, uint64_t l
     const std::string_view name = Stripped(names[c]);
     size_t f = 0;
     while (f < fields_.size() && name != fields_[f]->name) ++f;
-    if (f == fields_.size()) {
+    if (name.empty()) {
+      problems_->push_back(ProblemWithoutValue(
+          line, "",
+          "column " + std::to_string(c + 1) +
+              " of the header has no name: give it its field's name, or delete the column"));
+    } else if (f == fields_.size()) {
       const std::string table = TableName(split_);
       problems_->push_back(ProblemWithoutValue(
           line, std::string(name),

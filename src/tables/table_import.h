@@ -68,6 +68,9 @@ class TableImport {
 
   // The index of the row the next Row() or Skip() stands for.
   uint64_t next_row() const { return seen_; }
+  // The field of header column c (null: unknown, repeated, or past the
+  // header).
+  const Field* ColumnField(size_t c) const { return c < columns_.size() ? columns_[c].field : nullptr; }
   // The value text field shows in row r of the split as it is now (empty
   // past its rows): what a cell of that row held when it was exported.
   std::string OldValueText(const Field& field, uint64_t r) const;
@@ -88,6 +91,7 @@ class TableImport {
   // Takes changed values that look like a spreadsheet's doing (the decimal
   // point read as a thousands separator, decimals cut) as they are.
   void set_accept_suspect_columns(bool accept) { accept_suspect_columns_ = accept; }
+  bool accept_suspect_columns() const { return accept_suspect_columns_; }
   // The name fields the table's columns hold.
   std::vector<const Field*> name_columns() const;
 

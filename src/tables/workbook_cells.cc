@@ -7,6 +7,7 @@
 
 #include "fields/field_kind.h"
 #include "platform/convert.h"
+#include "tables/spreadsheet_dates.h"
 
 namespace kestrin {
 
@@ -25,44 +26,6 @@ std::string ShortestText(double v) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, v);
   return std::string(text, result.ptr);
-}
-
-// A date's serial number (days since 1899-12-30, the fraction the time of
-// day) as a spreadsheet shows it: "the date 2023-03-15", "the date
-// 2023-03-15 12:00", "the time 06:00". Empty when it isn't one.
-std::string DateText(const WorkbookCell& cell) {
-  double serial = 0;
-  const std::string_view text = Trim(cell.text);
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), serial);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !(serial >= 0) || serial > 3e6) {
-    return std::string();
-  }
-  // Days from 1970-01-01 to the civil date (proleptic Gregorian calendar).
-  const int64_t whole = static_cast<int64_t>(serial);
-  const int64_t z = whole - 25569 + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  char out[40];
-  const int64_t minutes = static_cast<int64_t>(std::llround((serial - static_cast<double>(whole)) * 1440));
-  if (whole == 0 || minutes != 0) {
-    if (whole == 0) {
-      std::snprintf(out, sizeof out, "the time %02d:%02d", static_cast<int>(minutes / 60 % 24),
-                    static_cast<int>(minutes % 60));
-    } else {
-      std::snprintf(out, sizeof out, "the date %04d-%02d-%02d %02d:%02d", static_cast<int>(year), static_cast<int>(month),
-                    static_cast<int>(day), static_cast<int>(minutes / 60 % 24), static_cast<int>(minutes % 60));
-    }
-  } else {
-    std::snprintf(out, sizeof out, "the date %04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month),
-                  static_cast<int>(day));
-  }
-  return out;
 }
 
 CellReading Refused(const WorkbookCell& cell, std::string why) {
@@ -133,6 +96,11 @@ CellReading ReadCell(const Field& field, const WorkbookCell& cell, std::string_v
       return Refused(cell, "a truth value, not a value of this field: enter the value again");
     case WorkbookCell::Type::kText:
       if (form == ValueForm::kNumber && !Trim(cell.text).empty()) {
+        // A date as text: pasted, or saved so by a spreadsheet that read
+        // the value as a date.
+        if (LooksLikeDateOrTime(cell.text)) {
+          return Refused(cell, DateWhereNumberBelongs("", "format the cell as a number and enter the value again"));
+        }
         return Refused(cell,
                        "a text, not a number: the cell holds text (typed into a cell formatted as text, or "
                        "pasted); format the cell as a number and enter the value again");
@@ -145,15 +113,10 @@ CellReading ReadCell(const Field& field, const WorkbookCell& cell, std::string_v
   double v = 0;
   if (cell.date) {
     if (form == ValueForm::kText) return Taken(cell.text);
-    const std::string date = DateText(cell);
-    const std::string shown = date.empty() ? std::string() : " (" + date + ")";
+    const std::string date = DateOfSerial(cell.text);
     return Refused(cell, form == ValueForm::kNumber
-                             ? "a date or time" + shown +
-                                   ", not a number: a spreadsheet probably read the value as a date; format the "
-                                   "column as a number and enter the value again"
-                             : "a date or time" + shown +
-                                   ", not a code: a spreadsheet probably read the code as a date; format the column "
-                                   "as text and enter the code again");
+                             ? DateWhereNumberBelongs(date, "format the column as a number and enter the value again")
+                             : DateWhereCodeBelongs(date, "format the column as text and enter the code again"));
   }
   if (!ParseNumber(cell.text, &v)) return Refused(cell, "not a number");
   switch (form) {

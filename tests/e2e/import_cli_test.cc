@@ -118,6 +118,22 @@ TEST_F(ImportCliTest, ProblemsAreListedAndNothingChanges) {
   EXPECT_EQ(Listing(splits), before);
 }
 
+// As a spreadsheet under a German locale saves the table: ';' between
+// values, the header quoted, decimal commas. The run says how it read it.
+TEST_F(ImportCliTest, ATableWithSemicolonsAndDecimalCommas) {
+  const auto before = Listing(splits);
+  const Outcome run = Import(
+      "\"row\";\"word0\";\"word1\";\"value\";\"state\";\"wr\";\"ofs0A\"\r\n"
+      "0;500;0;50;1;4,8;2\r\n"
+      "1;501;0;13,5;2;100;255\r\n");
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "_wr.csv: 2 rows into splits/05.d, 0 values changed\n"
+            "_wr.csv: read as values separated by ';' with decimal commas\n"
+            "import: wrote 1 table into the splits in splits\n");
+  EXPECT_EQ(Listing(splits), before);
+}
+
 TEST_F(ImportCliTest, Usage) {
   EXPECT_EQ(Cli(dir.path(), {"import", "_wr.csv"}).code, 2) << "--splits is required";
   EXPECT_EQ(Cli(dir.path(), {"import", "--splits", "splits"}).code, 2) << "a table is required";

@@ -19,7 +19,8 @@ the workbook (xlsx/*.xlsx). Checks:
     that field's bytes in that split change), every code a spreadsheet
     would turn into a number turned into it (taken, noted per column,
     nothing changes), and the edits import refuses (message, exit status 1,
-    no split changed).
+    no split changed), rows deleted, inserted or sorted among them (one
+    problem each).
 
 Run it with Debian's python3, which has python3-openpyxl.
 """
@@ -532,6 +533,41 @@ def check_refusals(wb, importer, tables, folder):
             fail(f"{case}: refused, yet the splits changed: {describe(diffs)}")
 
 
+def check_row_order(source, importer, folder):
+    """Rows deleted, inserted empty or sorted in a sheet: one problem for
+    the cause, none for the rows after it."""
+    def deleted(ws):
+        ws.delete_rows(5)  # row 0003
+
+    def inserted(ws):
+        ws.insert_rows(5)
+
+    def reversed_rows(ws):
+        rows = [[c.value for c in row] for row in ws.iter_rows(min_row=2, max_row=ws.max_row)]
+        for r, values in enumerate(reversed(rows), start=2):
+            for c, value in enumerate(values, start=1):
+                ws.cell(r, c).value = value
+
+    cases = [
+        ("deleted", deleted, "engine!5:5: row 0003 is missing (deleted?): rows can't be removed; put the row back "
+                             "as the export wrote it"),
+        ("inserted", inserted, "engine!5:5: an empty row: delete it, or give it its values again"),
+        ("sorted", reversed_rows, "engine!A2: row: '0018' rows out of order (row 0000 belongs on this line): sort "
+                                  "the table by row"),
+    ]
+    for case, edit, problem in cases:
+        wb = openpyxl.load_workbook(source)
+        edit(wb["engine"])
+        path = os.path.join(folder, case + ".xlsx")
+        wb.save(path)
+        status, lines, diffs = importer.run(case, path)
+        if status != 1 or lines != [f"{path}:{problem}", "No split was changed."]:
+            fail(f"{case}: exit status {status}, not 1 with the problem {problem}; import said:\n  "
+                 + "\n  ".join(lines))
+        if diffs:
+            fail(f"{case}: refused, yet the splits changed: {describe(diffs)}")
+
+
 def main():
     cli, settings, work = sys.argv[1:4]
     tables = Tables(work)
@@ -557,6 +593,7 @@ def main():
     check_renamed_name(wb, importer, tables, folder)
     check_renamed_sheets(source, importer, tables, folder)
     check_refusals(wb, importer, tables, folder)
+    check_row_order(source, importer, folder)
 
     if failures:
         print(f"{len(failures)} check(s) failed")

@@ -18,9 +18,9 @@ struct Read {
   std::vector<std::string> problems;  // "LINE: what"
 };
 
-Read ReadAll(std::string_view text) {
+Read ReadAll(std::string_view text, char separator = ',') {
   Read read;
-  CsvReader reader(text);
+  CsvReader reader(text, separator);
   std::vector<std::string> values;
   for (int guard = 0; guard < 1000; ++guard) {
     const CsvReader::Step step = reader.Next(&values);
@@ -164,6 +164,35 @@ TEST(CsvReader, PeekedLinesAreWholeRecords) {
     EXPECT_EQ(read.records, expected.records);
     EXPECT_EQ(read.lines, expected.lines);
   }
+}
+
+// The ';' of spreadsheets with a decimal comma: commas are then plain bytes
+// of a value, and a quote after a closing quote's ',' is broken.
+TEST(CsvReader, ReadsValuesSeparatedBySemicolons) {
+  const Read read = ReadAll("\"row\";\"a;b\";x\r\n0000;1,5;\r\n\"q\",1;2\r\n", ';');
+  EXPECT_EQ(read.records, (Records{{"row", "a;b", "x"}, {"0000", "1,5", ""}}));
+  EXPECT_EQ(read.lines, (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(read.problems, (std::vector<std::string>{"3: text after a closing quote"}));
+}
+
+// A second reader begun at a record's start and line reads what the first
+// reads from there on, with the same lines.
+TEST(CsvReader, ReadsOnFromARecordsStart) {
+  const std::string text = "\xEF\xBB\xBF" "h;i\r\n\r\n\"two\nlines\";x\r\nnext;1\r\nlast\r\n";
+  CsvReader reader(text, ';');
+  std::vector<std::string> values;
+  ASSERT_EQ(reader.Next(&values), CsvReader::Step::kRecord);
+  ASSERT_EQ(reader.Next(&values), CsvReader::Step::kRecord);
+  ASSERT_EQ(reader.line(), 3u);
+  CsvReader rest(text, ';', reader.record_start(), reader.line());
+  Records records;
+  std::vector<uint64_t> lines;
+  while (rest.Next(&values) == CsvReader::Step::kRecord) {
+    records.push_back(values);
+    lines.push_back(rest.line());
+  }
+  EXPECT_EQ(records, (Records{{"two\nlines", "x"}, {"next", "1"}, {"last"}}));
+  EXPECT_EQ(lines, (std::vector<uint64_t>{3, 5, 6}));
 }
 
 }  // namespace kestrin

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -343,13 +344,16 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
        {f + ":3: the table has 2 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
             "row length in the settings differs from the export's)"}},
       {"a row too many", Joined({lines[0], lines[1], lines[2], lines[3], lines[3]}),
-       {f + ":5: the table has 4 rows, the split 05.d 3 rows of 6 words: rows can't be added or removed (or the "
-            "row length in the settings differs from the export's)"}},
+       {f + ":5: row: '0002' a second line of this row (copied?): rows can't be added; delete this line"}},
       {"unknown column", "row,word0,word1,value,wr,ofs0A,state,extra\r\n",
        {f + ":1: extra: unknown column: table wr has no field of that name"}},
-      {"semicolons", "row;word0;word1;value;wr;ofs0A;state\r\n",
-       {f + ":1: row;word0;word1;value;wr;ofs0A;state: unknown column: the values seem to be separated by ';'; save "
-            "the file with ',' between values",
+      // The header splits into the table's names at ';': read so.
+      {"semicolons and an unknown column", "row;word0;word1;value;wr;ofs0A;state;x\r\n",
+       {f + ":1: x: unknown column: table wr has no field of that name"}},
+      // Into none of them at ';' or ',': the hint.
+      {"semicolons and no known name", "Row;Word0;Word1;Value;WR;OFS0A;State\r\n",
+       {f + ":1: Row;Word0;Word1;Value;WR;OFS0A;State: unknown column: the values seem to be separated by ';'; "
+            "save the file with ',' between values",
         f + ":1: word0: column missing: only derived columns may be left out",
         f + ":1: word1: column missing: only derived columns may be left out",
         f + ":1: value: column missing: only derived columns may be left out",
@@ -376,10 +380,165 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
        Joined({lines[0], "", lines[1], "", lines[2], Lines(WithCell(words, 2, "state", "x"))[3]}),
        {f + ":6: state: 'x' not a number"}},
       {"rows swapped", Joined({lines[0], lines[2], lines[1], lines[3]}),
-       {f + ":2: row: '0001' not the row of this line (0000): rows can't be moved, added or removed; sort the table "
-            "by row",
-        f + ":3: row: '0000' not the row of this line (0001): rows can't be moved, added or removed; sort the table "
-            "by row"}},
+       {f + ":2: row: '0001' rows out of order (row 0000 belongs on this line): sort the table by row"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused({{"_wr.csv", c.csv}}, c.problems);
+  }
+}
+
+// The table as LibreOffice Calc saves it under a German locale, with
+// values separated by ';': every text quoted (the header too), numbers
+// with a decimal comma and without their trailing zeros, codes of digits
+// read as numbers (their zeros lost); the code 1E05 kept as text.
+const char kWeightsSavedGerman[] =
+    "\"row\";\"word0\";\"word1\";\"value\";\"state\";\"wr\";\"ofs0A\"\r\n"
+    "0;500;0;50;1;4,8;2\r\n"
+    "1;501;0;13,5;2;100;255\r\n"
+    "2;\"1E05\";5;-0,001;3;6553,5;0\r\n";
+
+TEST_F(ImportTest, TakesTheSemicolonFormWithDecimalCommas) {
+  ASSERT_EQ(Lines(weight_csv)[0], "row,word0,word1,value,state,wr,ofs0A");
+  const auto before = Listing(splits);
+  Status status = Import({{"_wr.csv", kWeightsSavedGerman}});
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(Listing(splits), before);
+  EXPECT_EQ(report, (std::vector<std::string>{dir / "_wr.csv: 3 rows into " + splits + "05.d, 0 values changed",
+                                              dir / "_wr.csv: read as values separated by ';' with decimal commas"}));
+
+  // Edits with a decimal comma, one with a thousands separator as a number
+  // format writes it; a '.' that can only be a decimal point.
+  std::string edited = kWeightsSavedGerman;
+  edited.replace(edited.find("4,8"), 3, "1.234,5");
+  edited.replace(edited.find("13,5"), 4, "7.25");
+  status = Import({{"_wr.csv", edited}});
+  ASSERT_TRUE(status.ok()) << status.message();
+  Bytes expected = WeightSplit();
+  expected[8] = 0x39;  // wr 12345 tenths
+  expected[9] = 0x30;
+  expected[12 + 4] = 0x52;  // value 7250 thousandths
+  expected[12 + 5] = 0x1C;
+  const std::string got = ReadFile(splits + "05.d");
+  EXPECT_EQ(Bytes(got.begin(), got.end()), expected);
+  EXPECT_EQ(report[0], dir / "_wr.csv: 3 rows into " + splits + "05.d, 2 values changed");
+}
+
+// What spreadsheets do to the values of a CSV file, each refused with what
+// probably happened.
+TEST_F(ImportTest, ValuesASpreadsheetChangedAreRefused) {
+  const std::string f = dir / "_wr.csv";
+  const std::string date_why =
+      "a date or time, not a number: a spreadsheet probably read the value as a date; format the column as a "
+      "number (or text) before entering values, or import the workbook";
+  const std::string comma_why =
+      "a decimal comma: a spreadsheet with a decimal comma saved the file; save it with '.' as the decimal "
+      "separator, or as CSV with ';' between values";
+  std::string german_thousands = kWeightsSavedGerman;
+  german_thousands.replace(german_thousands.find("13,5"), 4, "13500");
+  std::string german_point = kWeightsSavedGerman;
+  german_point.replace(german_point.find("6553,5"), 6, "6.553");
+  std::string german_date = kWeightsSavedGerman;
+  german_date.replace(german_date.find("4,8"), 3, "04.Aug");
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"5.5 saved as a date", WithCell(weight_csv, 0, "wr", "05.Mai"), {f + ":2: wr: '05.Mai' " + date_why}},
+      {"dates and a time", WithCell(WithCell(weight_csv, 1, "value", "2023-05-05"), 2, "state", "05:30"),
+       {f + ":3: value: '2023-05-05' " + date_why, f + ":4: state: '05:30' " + date_why}},
+      {"a date in the German form", german_date, {f + ":2: wr: '04.Aug' " + date_why}},
+      {"a decimal comma in a ',' file",
+       WithCell(weight_csv, 1, "wr", "\"12,5\""), {f + ":3: wr: '12,5' " + comma_why}},
+      {"decimal commas named once", WithCell(WithCell(weight_csv, 0, "wr", "\"4,8\""), 2, "value", "\"-0,001\""),
+       {f + ":2: wr: '4,8' " + comma_why + " (and 1 more such value in this file)"}},
+      {"three decimals read as thousands", WithCell(weight_csv, 1, "value", "13500"),
+       {f + ":3: value: '13500' probably 13.500, read by a spreadsheet as 13500 (its '.' taken as a thousands "
+            "separator): open the exported CSV file with English as its language, or import the workbook; write "
+            "13500.000 where 13500 is meant (or give --accept-suspect-columns)"}},
+      {"three decimals read as thousands, ';'", german_thousands,
+       {f + ":3: value: '13500' probably 13.500, read by a spreadsheet as 13500 (its '.' taken as a thousands "
+            "separator): open the exported CSV file with English as its language, or import the workbook; write "
+            "13500.000 where 13500 is meant (or give --accept-suspect-columns)"}},
+      {"a '.' that may be either", german_point,
+       {f + ":4: wr: '6.553' a '.' in a file with decimal commas: a number with a thousands separator, or "
+            "decimals after a point? give the column a number format without thousands separators, or write the "
+            "decimals after a comma"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused({{"_wr.csv", c.csv}}, c.problems);
+  }
+}
+
+// Split 5 with 40 rows, each row's values its own.
+Bytes LongWeightSplit() {
+  Bytes b;
+  for (uint8_t r = 0; r < 40; ++r) {
+    const uint8_t row[12] = {r, 0x05, 0, 0, static_cast<uint8_t>(r * 7), r, 0, 0, static_cast<uint8_t>(r * 3), 0,
+                             static_cast<uint8_t>(200 - r), static_cast<uint8_t>(r % 4)};
+    b.insert(b.end(), row, row + 12);
+  }
+  return b;
+}
+
+// Rows deleted, copied, added or sorted, empty lines and a header column
+// without a name: one line per cause, not one per row after it.
+TEST_F(ImportTest, OneMessagePerCause) {
+  WriteFile(splits + "05.d", LongWeightSplit());
+  const std::string csv = ExportCsv(5, 6, LongWeightSplit());
+  const std::string f = dir / "_wr.csv";
+  const std::vector<std::string> lines = Lines(csv);  // the header, then row r on lines[r + 1]
+  auto without = [&](size_t from, size_t to) {  // rows from to to deleted
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i < from + 1 || i > to + 1) kept.push_back(lines[i]);
+    }
+    return kept;
+  };
+  auto inserted = [&](size_t before_row, const std::string& line) {
+    std::vector<std::string> all = lines;
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(before_row + 1), line);
+    return Joined(all);
+  };
+  // Sorted by state, as a spreadsheet sorts: stable.
+  ASSERT_EQ(Cells(lines[0])[4], "state");
+  std::vector<std::string> sorted(lines.begin() + 1, lines.end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const std::string& a, const std::string& b) { return Cells(a)[4] < Cells(b)[4]; });
+  sorted.insert(sorted.begin(), lines[0]);
+  std::vector<std::string> empty_column;
+  for (const std::string& line : lines) empty_column.push_back(line + ",");
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"a row deleted", Joined(without(7, 7)),
+       {f + ":9: row 0007 is missing (deleted?): rows can't be removed; put the row back as the export wrote it"}},
+      {"rows deleted", Joined(without(7, 9)),
+       {f + ":9: rows 0007 to 0009 are missing (deleted?): rows can't be removed; put the rows back as the "
+            "export wrote them"}},
+      {"sorted by another column", Joined(sorted),
+       {f + ":3: row: '0004' rows out of order (row 0001 belongs on this line): sort the table by row"}},
+      {"a row copied", inserted(21, lines[4]),
+       {f + ":23: row: '0003' a second line of this row (copied?): rows can't be added; delete this line"}},
+      {"a row added at the end", Joined(lines) + "0028,0528,0000,0.000,0,0.0,0\r\n",
+       {f + ":42: row: '0028' a row beyond the split's rows (0000 to 0027): rows can't be added; delete this "
+            "line"}},
+      {"a row added without a number", inserted(10, ",0599,0000,1.000,1,1.0,1"),
+       {f + ":12: a row without a row number between the rows: rows can't be added; delete this line"}},
+      {"empty lines", inserted(40, ",,,,,,") + " , ,,,,,\r\n",
+       {f + ":42: an empty line: delete it", f + ":43: an empty line: delete it"}},
+      {"an empty line between rows", inserted(5, ",,,,,,"), {f + ":7: an empty line: delete it"}},
+      {"a header column without a name", Joined(empty_column),
+       {f + ":1: column 8 of the header has no name: give it its field's name, or delete the column"}},
+      {"a deleted row and an edited value", WithCell(Joined(without(7, 7)), 30, "state", "x"),
+       {f + ":9: row 0007 is missing (deleted?): rows can't be removed; put the row back as the export wrote it",
+        f + ":32: state: 'x' not a number"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -489,6 +648,17 @@ TEST_F(ImportTest, JsonRefusals) {
     SCOPED_TRACE(c.name);
     ExpectRefused({{"t.json", c.json}}, c.problems);
   }
+  // Rows deleted or moved: one problem, as in CSV.
+  std::vector<std::string> lines = Lines(json, "\n");
+  ASSERT_EQ(lines[7].substr(0, 18), "    {\"row\": \"0001\"");
+  std::vector<std::string> deleted = lines, swapped = lines;
+  deleted.erase(deleted.begin() + 7);
+  std::swap(swapped[6], swapped[7]);
+  ExpectRefused({{"t.json", Joined(deleted, "\n")}},
+                {f + ":8: row 0001 is missing (deleted?): rows can't be removed; put the row back as the export wrote "
+                     "it"});
+  ExpectRefused({{"t.json", Joined(swapped, "\n")}},
+                {f + ":7: row: '0001' rows out of order (row 0000 belongs on this line): sort the table by row"});
   // A stored key that some rows lack.
   std::string text = json;
   const size_t at = text.find(", \"state\": 2");
@@ -642,41 +812,60 @@ TEST_F(ImportTest, AnEditedNameBecomesTheNewTextOfItsString) {
 // as the code, with a note per column.
 TEST_F(ImportTest, ColumnsASpreadsheetChanged) {
   const std::string f = dir / "_wr.csv";
+  const std::string j = dir / "wr.json";
+  const std::string json = ExportJson(5, 6, WeightSplit());
+  // The JSON table with the value of field in row r set to text.
+  auto with_value = [](std::string table, size_t r, const std::string& field, const std::string& text) {
+    size_t at = table.find("\"rows\": [");
+    for (size_t i = 0; i <= r; ++i) at = table.find("\n    {", at + 1);
+    const size_t key = table.find("\"" + field + "\": ", at);
+    const size_t begin = key + field.size() + 4;
+    const size_t end = table.find_first_of(",}", begin);
+    return table.replace(begin, end - begin, text);
+  };
   const std::string thousands =
       "the old ones with the decimal point read as a thousands separator ('50.000' became '50000'): a spreadsheet "
       "with a decimal comma probably opened the file; open it with '.' as the decimal separator (or import the "
       "workbook), or give --accept-suspect-columns if you meant these values";
+  const std::string cut =
+      "all 2 changed values are the old ones with decimals cut ('13.500' became '14'): a number format with fewer "
+      "decimal places probably saved them; give the column the field's decimals before saving, or give "
+      "--accept-suspect-columns if you meant these values";
   struct Case {
     const char* what;
-    std::string csv;
+    std::string name;  // the table file's name
+    std::string text;
     bool accept;
     std::vector<std::string> problems;  // empty: taken
     std::vector<std::string> notes;     // after the line of the table
   };
   const Case cases[] = {
-      {"every changed value a thousand times the old",
-       WithCell(WithCell(weight_csv, 0, "value", "50000"), 1, "value", "13500"), false,
-       {f + ":2: value: '50000' all 2 changed values are " + thousands}, {}},
-      {"one changed value", WithCell(weight_csv, 0, "value", "50000"), false,
-       {f + ":2: value: '50000' the changed value is " + thousands}, {}},
-      {"one of them edited otherwise", WithCell(WithCell(weight_csv, 0, "value", "50000"), 1, "value", "14"), false,
-       {}, {}},
-      {"meant so", WithCell(weight_csv, 0, "value", "50000"), true, {}, {}},
-      {"one value rounded is an edit", WithCell(weight_csv, 2, "value", "0"), false, {}, {}},
-      {"codes made numbers, as the row's own code",
+      {"every changed value a thousand times the old", "wr.json",
+       with_value(with_value(json, 0, "value", "50000"), 1, "value", "13500"), false,
+       {j + ":7: value: '50000' all 2 changed values are " + thousands}, {}},
+      {"one changed value", "wr.json", with_value(json, 0, "value", "50000"), false,
+       {j + ":7: value: '50000' the changed value is " + thousands}, {}},
+      {"one of them edited otherwise", "wr.json",
+       with_value(with_value(json, 0, "value", "50000"), 1, "value", "14.25"), false, {}, {}},
+      {"meant so", "wr.json", with_value(json, 0, "value", "50000"), true, {}, {}},
+      {"meant so, in CSV", "_wr.csv", WithCell(weight_csv, 0, "value", "50000"), true, {}, {}},
+      {"decimals cut in every changed value", "wr.json",
+       with_value(with_value(json, 1, "value", "14"), 2, "value", "0"), false, {j + ":8: value: '14' " + cut}, {}},
+      {"one value rounded is an edit", "wr.json", with_value(json, 2, "value", "0"), false, {}, {}},
+      {"codes made numbers, as the row's own code", "_wr.csv",
        WithCell(WithCell(weight_csv, 2, "word0", "1.00E+05"), 2, "row", "2"), false, {},
        {f + ": 1 code that a spreadsheet had turned into numbers taken as the codes they were (word0)"}},
-      {"in every form a spreadsheet writes", WithCell(weight_csv, 2, "word0", "100000"), false, {},
+      {"in every form a spreadsheet writes", "_wr.csv", WithCell(weight_csv, 2, "word0", "100000"), false, {},
        {f + ": 1 code that a spreadsheet had turned into numbers taken as the codes they were (word0)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     accept_suspect = c.accept;
     if (!c.problems.empty()) {
-      ExpectRefused({{"_wr.csv", c.csv}}, c.problems);
+      ExpectRefused({{c.name, c.text}}, c.problems);
       continue;
     }
-    const Status status = Import({{"_wr.csv", c.csv}});
+    const Status status = Import({{c.name, c.text}});
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(std::vector<std::string>(report.begin() + 1, report.end()), c.notes);
     WriteFile(splits + "05.d", WeightSplit());

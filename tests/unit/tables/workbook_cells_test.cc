@@ -61,6 +61,7 @@ TEST(WorkbookCells, ReadsOrRefusesEachCell) {
       {&kTenths, Number("0.25", true), "", false, "a date or time (the time 06:00), not a number"},
       {&kTenths, Number("1", true), "", false, "a date or time (the date 1899-12-31), not a number"},
       {&kTenths, Text("3.5"), "", false, "a text, not a number"},
+      {&kTenths, Text("05.05.2023"), "", false, "a date or time, not a number"},
       {&kTenths, Text(""), "", true, ""},
       {&kTenths, Cell(WorkbookCell::Type::kBoolean, "TRUE"), "", false, "a truth value"},
       {&kTenths, Cell(WorkbookCell::Type::kError, "#REF!"), "", false, "an error value"},
