@@ -22,7 +22,9 @@ the header too; numbers as shown, with decimal commas). Checks:
     it was read in the ';' form, every split byte for byte as it was;
   - the weight table opened with LibreOffice's German defaults (a '.' read
     as a thousands separator: 13.500 becomes 13500) and saved the same way
-    is refused with the message that says so, and no split changes.
+    is refused with the message that says so, and no split changes;
+  - the drivetrain table so too (its codes 0E00 ... become the number 0)
+    is imported with the codes taken back and a note, no split changed.
 """
 import csv
 import decimal
@@ -192,7 +194,8 @@ def main():
     defaults = os.path.join(work, "saved-defaults")
     os.makedirs(defaults)
     weights = os.path.join(work, "csv", names["wr"])
-    problem = convert(profile, defaults, [weights])
+    drivetrain = os.path.join(work, "csv", names["drivetr"])
+    problem = convert(profile, defaults, [weights, drivetrain])
     if problem:
         print("FAIL: " + problem)
         return 1
@@ -206,12 +209,24 @@ def main():
     if diffs:
         fail("the refused import changed the splits: " + describe(diffs))
 
+    # The German defaults read the drivetrain codes 0E00 ... 0E09 and 0E10
+    # ... 0E17 as numbers (0 each) and save them so: taken back as the codes
+    # they were, with a note.
+    status, lines, diffs = import_tables(cli, settings, work, "codes",
+                                         [os.path.join(defaults, names["drivetr"])])
+    codes = r".*_drivetr\.csv: (\d+) codes that a spreadsheet had turned into numbers taken as the codes they were " \
+            r"\(word0\)"
+    noted = [m for m in (re.fullmatch(codes, line) for line in lines) if m]
+    if status != 0 or not noted or int(noted[0].group(1)) < 10 or diffs:
+        fail(f"the drivetrain table saved with LibreOffice's German defaults: the import exited with {status}, "
+             f"changed {describe(diffs)}; it said:\n  " + "\n  ".join(lines))
+
     if workbook_check.failures:
         print(f"{len(workbook_check.failures)} check(s) failed")
         return 1
     print(f"csv office check ({LOCALE}): {len(paths)} tables saved by LibreOffice with ';' and "
           f"{decimal_commas} decimal commas read back by Python's csv module as exported and imported with every "
-          f"split byte for byte as it was; the German defaults' thousands refused")
+          f"split byte for byte as it was; the German defaults' thousands refused, their numbers for codes taken back")
     return 0
 
 
