@@ -333,7 +333,8 @@ void TableImport::Row(uint64_t line, const std::vector<std::string_view>& values
     problems_->push_back(ProblemWithoutValue(
         line, field != nullptr ? field->name : "",
         "the line has " + std::to_string(values.size()) + " values, the header " + std::to_string(columns_.size()) +
-            (fewer ? "" : ": a comma too many, or a value with a comma that lacks its quotes")));
+            (fewer ? "" : ": a comma too many, a value with a comma that lacks its quotes, or a decimal comma "
+                            "(save the file with '.' as the decimal separator)")));
     return;
   }
   const uint64_t row_start = r * row_bytes_;

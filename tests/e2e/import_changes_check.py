@@ -165,6 +165,32 @@ check(len(old_lines) == len(new_lines), "the list keeps its lines")
 check([i for i in range(len(old_lines)) if old_lines[i] != new_lines[i]] == [string], "only the renamed line")
 check(new_lines[string] == (old_name + " Sprint \u00e9").encode("latin-1"), f"line {string}: {new_lines[string]!r}")
 
+# The list packed like the sample's database: strings of it gives the edited
+# list back, and construct shows the new name (and the other values as the
+# splits give them).
+run("pack", lst, "--like", os.path.join(sample, "jpn_unistrdb.dat"), "--out", "packed")
+run("strings", os.path.join("packed", "jpn_unistrdb.dat"), "--out", "packed-strings", "--settings", settings)
+with open(os.path.join(work, "packed-strings", "jpn_unistrdb.dat.txt"), "rb") as f:
+    check(f.read() == b"\r\n".join(new_lines), "strings of the packed database is not the edited list")
+with open(os.path.join(sample, "jpn_unistrdb.dat"), "rb") as f:
+    template = f.read()
+with open(os.path.join(work, "packed", "jpn_unistrdb.dat"), "rb") as f:
+    packed = f.read()
+grown = len(packed) - len(template)
+check(grown == 2 * (len(new_lines[string]) - len(old_lines[string])), f"the database grew by {grown} bytes")
+run("construct", os.path.join("split", "31.d"), "--strings",
+    os.path.join("packed-strings", "jpn_unistrdb.dat.txt"), "--out", "construct", "--settings", settings)
+run("construct", os.path.join("split-before", "31.d"), "--strings", "list-before.txt", "--out", "construct-before",
+    "--settings", settings)
+with open(os.path.join(work, "construct", "__base.txt"), "rb") as f:
+    after_base = f.read().split(b"\r\n")
+with open(os.path.join(work, "construct-before", "__base.txt"), "rb") as f:
+    before_base = f.read().split(b"\r\n")
+changed_lines = [i for i in range(len(before_base)) if before_base[i] != after_base[i]]
+row = int(renamed[0], 16)
+check(changed_lines == [row] and (old_name + " Sprint \u00e9").encode("latin-1") in after_base[row],
+      f"construct's base lines changed: {changed_lines}")
+
 # Exported again, the tables show the edits: nothing left to change.
 run("export", "split", "--strings", lst, "--out", "again", "--settings", settings)
 again, _ = run("import", *[os.path.join("again", t) for t in ("_engine.csv", "_wr.csv", "__base.csv")],

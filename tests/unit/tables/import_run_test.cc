@@ -370,8 +370,8 @@ TEST_F(ImportTest, EveryRefusalIsListedAndNoSplitChanges) {
       {"a value too few", Joined({lines[0], lines[1], lines[2].substr(0, lines[2].rfind(',')), lines[3]}),
        {f + ":3: ofs0A: the line has 6 values, the header 7"}},
       {"a value too many", Joined({lines[0], lines[1], lines[2] + ",5", lines[3]}),
-       {f + ":3: the line has 8 values, the header 7: a comma too many, or a value with a comma that lacks its "
-            "quotes"}},
+       {f + ":3: the line has 8 values, the header 7: a comma too many, a value with a comma that lacks its "
+            "quotes, or a decimal comma (save the file with '.' as the decimal separator)"}},
       {"empty file", "", {f + ":1: empty: no header line"}},
       // Lines as exported are taken without being read: the lines of the
       // problems after them, blank ones too, and rows out of place still
