@@ -14,6 +14,7 @@
 #include "diff/diff_run.h"
 #include "diff/diff_version.h"
 #include "diff/json_report.h"
+#include "diff/string_diff.h"
 #include "diff/text_report.h"
 #include "fields/split_table.h"
 #include "platform/output_file.h"
@@ -58,30 +59,68 @@ bool CheckVersions(const std::string& old_path, const std::string& new_path, con
   return true;
 }
 
+struct Options {
+  std::string old_path;
+  std::string new_path;
+  std::string settings;
+  std::vector<std::string> strings;
+  std::string format = "text";
+  std::string color = "auto";
+  bool quiet = false;
+};
+
+// The report on standard output, as text (with colours as asked) or JSON.
+std::unique_ptr<DiffReport> MakeReport(const std::string& format, const std::string& color, OutputFile* out,
+                                       const std::string& out_name) {
+  if (format == "json") return std::make_unique<JsonReport>(out, out_name);
+  bool colours = color == "always";
+  if (color == "auto") colours = IsColourTerminal(stdout);
+  if (colours) EnableColourEscapes(stdout);
+  return std::make_unique<TextReport>(out, out_name, colours);
+}
+
+// Two string databases or lists, string by string.
+int DiffStrings(const Options& options) {
+  const std::string out_name = "standard output";
+  OutputFile out;
+  out.OpenStandardOutput();
+  std::unique_ptr<DiffReport> report = MakeReport(options.format, options.color, &out, out_name);
+  DiffSummary summary;
+  Status status = RunStringDiff(options.old_path, options.new_path, report.get(), &summary);
+  const bool closed = out.Close();
+  if (!status.ok()) return Trouble(status.message());
+  if (!closed) return Trouble(out_name + kFileWriteError);
+  if (options.format == "json" && !options.quiet) {
+    std::fprintf(stderr,
+                 "diff: %" PRIu64 " strings compared, %" PRIu64 " differ; %" PRIu64 " only in old, %" PRIu64
+                 " only in new\n",
+                 summary.strings_compared, summary.strings_changed, summary.strings_only_in_old,
+                 summary.strings_only_in_new);
+  }
+  return summary.differences() ? kExitDifferent : kExitSame;
+}
+
 }  // namespace
 
 Command AddDiffCommand(CLI::App* program) {
-  struct Options {
-    std::string old_path;
-    std::string new_path;
-    std::string settings;
-    std::vector<std::string> strings;
-    std::string format = "text";
-    std::string color = "auto";
-    bool quiet = false;
-  };
+
   auto options = std::make_shared<Options>();
   CLI::App* app = program->add_subcommand(
       "diff",
       "Compare two versions piece by piece (each a GTDTl container or a folder of pieces NN.d): pieces in one "
       "only, pieces that differ, and per row that differs the changed fields by name with old and new value "
       "(category pieces) or the changed words of the row dump (other pieces). Exit status: 0 no difference, "
-      "1 differences, 2 trouble");
+      "1 differences, 2 trouble. Two WSDB string databases (or their string lists) are compared string by string: "
+      "each string whose text differs, with its number and its old and new text");
   SetUsage(app,
            "kestrin-cli diff OLD NEW [--settings FILE] [--strings OLD_LIST NEW_LIST] [--format text|json] "
            "[--color auto|always|never] [--quiet]");
-  app->add_option("OLD", options->old_path, "The old version: a container or a folder of pieces")->required();
-  app->add_option("NEW", options->new_path, "The new version: a container or a folder of pieces")->required();
+  app->add_option("OLD", options->old_path,
+                  "The old version: a container or a folder of pieces, or a string database or string list")
+      ->required();
+  app->add_option("NEW", options->new_path,
+                  "The new version: a container or a folder of pieces, or a string database or string list")
+      ->required();
   AddSettingsOption(app, &options->settings);
   app->add_option("--strings", options->strings,
                   "The string lists of the old and the new version (as the strings action writes them): car and "
@@ -98,6 +137,16 @@ Command AddDiffCommand(CLI::App* program) {
             if (!options->strings.empty() && options->strings.size() != 2) {
               return UsageError(app, "--strings wants two string lists, OLD_LIST NEW_LIST: the old version's, then "
                                      "the new version's");
+            }
+            // Two string databases, or string lists: compared string by
+            // string.
+            if (StringVersionOf(options->old_path) != StringVersionKind::kNone &&
+                StringVersionOf(options->new_path) != StringVersionKind::kNone) {
+              if (!options->strings.empty()) {
+                return UsageError(app, "--strings names the string lists of two containers or folders of pieces; "
+                                       "two string databases or lists are compared as they are");
+              }
+              return DiffStrings(*options);
             }
             Settings settings;
             std::string error;
@@ -121,16 +170,8 @@ Command AddDiffCommand(CLI::App* program) {
             const std::string out_name = "standard output";
             OutputFile out;
             out.OpenStandardOutput();
-            std::unique_ptr<DiffReport> report;
             const bool json = options->format == "json";
-            if (json) {
-              report = std::make_unique<JsonReport>(&out, out_name);
-            } else {
-              bool colours = options->color == "always";
-              if (options->color == "auto") colours = IsColourTerminal(stdout);
-              if (colours) EnableColourEscapes(stdout);
-              report = std::make_unique<TextReport>(&out, out_name, colours);
-            }
+            std::unique_ptr<DiffReport> report = MakeReport(options->format, options->color, &out, out_name);
             DiffSummary summary;
             std::vector<std::string> notes;
             job.notes = &notes;

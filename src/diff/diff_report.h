@@ -86,6 +86,8 @@ struct StringUse {
 // rows that show it.
 struct StringDiff {
   uint64_t number = 0;
+  bool has_old = true;  // false: a string of the new version only
+  bool has_new = true;  // false: a string of the old version only
   std::string old_text;
   std::string new_text;
   std::vector<StringUse> shown_by;
@@ -107,10 +109,16 @@ struct DiffSummary {
   uint64_t pieces_only_in_old = 0;
   uint64_t pieces_only_in_new = 0;
   DiffCounts rows;
+  // Strings: those of both versions compared (a comparison of string
+  // databases), those whose text changed, those of one version only.
+  uint64_t strings_compared = 0;
   uint64_t strings_changed = 0;
+  uint64_t strings_only_in_old = 0;
+  uint64_t strings_only_in_new = 0;
 
   bool differences() const {
-    return pieces_differing != 0 || pieces_only_in_old != 0 || pieces_only_in_new != 0 || strings_changed != 0;
+    return pieces_differing != 0 || pieces_only_in_old != 0 || pieces_only_in_new != 0 || strings_changed != 0 ||
+           strings_only_in_old != 0 || strings_only_in_new != 0;
   }
 };
 

@@ -188,8 +188,8 @@ Status JsonReport::String(const StringDiff& string) {
   return Guarded([&]() -> Status {
     Json object;
     object["string"] = string.number;
-    object["old"] = Latin1ToUtf8(string.old_text);
-    object["new"] = Latin1ToUtf8(string.new_text);
+    object["old"] = string.has_old ? Json(Latin1ToUtf8(string.old_text)) : Json(nullptr);
+    object["new"] = string.has_new ? Json(Latin1ToUtf8(string.new_text)) : Json(nullptr);
     Json uses = Json::array();
     for (const StringUse& use : string.shown_by) {
       Json u;
@@ -220,7 +220,10 @@ Status JsonReport::Finish(const DiffSummary& summary) {
     object["rows_only_in_new"] = summary.rows.rows_only_in_new;
     object["fields_changed"] = summary.rows.fields_changed;
     object["words_changed"] = summary.rows.words_changed;
+    object["strings_compared"] = summary.strings_compared;
     object["strings_changed"] = summary.strings_changed;
+    object["strings_only_in_old"] = summary.strings_only_in_old;
+    object["strings_only_in_new"] = summary.strings_only_in_new;
     object["differences"] = summary.differences();
     const std::string close = !first_string_ ? "\n  ]" : first_piece_ ? "]" : "\n  ]";
     Status status = Put(close + ",\n  \"summary\": " + Dump(object) + "\n}\n");

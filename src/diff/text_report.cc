@@ -189,13 +189,19 @@ Status TextReport::String(const StringDiff& string) {
   Colour(kBold);
   AppendF(&line_, "string %" PRIu64 ": ", string.number);
   Plain();
-  Colour(kRed);
-  line_ += "'" + string.old_text + "'";
-  Plain();
-  line_ += " -> ";
-  Colour(kGreen);
-  line_ += "'" + string.new_text + "'";
-  Plain();
+  if (!string.has_old || !string.has_new) {
+    Colour(string.has_old ? kRed : kGreen);
+    line_ += string.has_old ? "only in old '" + string.old_text + "'" : "only in new '" + string.new_text + "'";
+    Plain();
+  } else {
+    Colour(kRed);
+    line_ += "'" + string.old_text + "'";
+    Plain();
+    line_ += " -> ";
+    Colour(kGreen);
+    line_ += "'" + string.new_text + "'";
+    Plain();
+  }
   Status status = Put();
   if (!status.ok() || string.shown_by.empty()) return status;
   line_ += "  shown by ";
@@ -215,23 +221,37 @@ Status TextReport::Finish(const DiffSummary& summary) {
   Status status;
   if (any_piece_) status = Put();  // a blank line between the pieces and the totals
   if (!status.ok()) return status;
-  line_ += "pieces: ";
-  AppendF(&line_, "%" PRIu64 " compared, %" PRIu64 " identical, %" PRIu64 " differ; %" PRIu64
-                  " only in old, %" PRIu64 " only in new",
-          summary.pieces_compared, summary.pieces_identical, summary.pieces_differing, summary.pieces_only_in_old,
-          summary.pieces_only_in_new);
-  status = Put();
-  if (!status.ok()) return status;
-  line_ += "rows: ";
-  AppendF(&line_, "%" PRIu64 " changed (", summary.rows.rows_changed);
-  AppendCount(summary.rows.fields_changed, "field", "fields", &line_);
-  line_ += ", ";
-  AppendCount(summary.rows.words_changed, "word", "words", &line_);
-  AppendF(&line_, "); %" PRIu64 " only in old, %" PRIu64 " only in new", summary.rows.rows_only_in_old,
-          summary.rows.rows_only_in_new);
-  status = Put();
-  if (!status.ok()) return status;
-  if (summary.strings_changed != 0) {
+  const bool strings = summary.strings_compared + summary.strings_only_in_old + summary.strings_only_in_new != 0;
+  const bool pieces = summary.pieces_compared + summary.pieces_only_in_old + summary.pieces_only_in_new != 0;
+  if (pieces || !strings) {
+    line_ += "pieces: ";
+    AppendF(&line_, "%" PRIu64 " compared, %" PRIu64 " identical, %" PRIu64 " differ; %" PRIu64
+                    " only in old, %" PRIu64 " only in new",
+            summary.pieces_compared, summary.pieces_identical, summary.pieces_differing,
+            summary.pieces_only_in_old, summary.pieces_only_in_new);
+    status = Put();
+    if (!status.ok()) return status;
+    line_ += "rows: ";
+    AppendF(&line_, "%" PRIu64 " changed (", summary.rows.rows_changed);
+    AppendCount(summary.rows.fields_changed, "field", "fields", &line_);
+    line_ += ", ";
+    AppendCount(summary.rows.words_changed, "word", "words", &line_);
+    AppendF(&line_, "); %" PRIu64 " only in old, %" PRIu64 " only in new", summary.rows.rows_only_in_old,
+            summary.rows.rows_only_in_new);
+    status = Put();
+    if (!status.ok()) return status;
+  }
+  if (strings) {
+    // A comparison of string databases.
+    AppendF(&line_,
+            "strings: %" PRIu64 " compared, %" PRIu64 " identical, %" PRIu64 " differ; %" PRIu64
+            " only in old, %" PRIu64 " only in new",
+            summary.strings_compared, summary.strings_compared - summary.strings_changed, summary.strings_changed,
+            summary.strings_only_in_old, summary.strings_only_in_new);
+    status = Put();
+    if (!status.ok()) return status;
+  } else if (summary.strings_changed != 0) {
+    // An import's strings that get new texts.
     line_ += "strings: ";
     AppendCount(summary.strings_changed, "changed", "changed", &line_);
     status = Put();

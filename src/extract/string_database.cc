@@ -2,8 +2,10 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "extract/record_text.h"
+#include "extract/source_file.h"
 #include "extract/source_window.h"
 #include "extract/string_record.h"
 #include "platform/output_file.h"
@@ -80,6 +82,35 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
   // "Memory allocation Error"; the file closes as the stack unwinds.
   try {
     return WriteList(source_path, out_folder, data, list_path, line_count, lines, run);
+  } catch (const std::bad_alloc&) {
+    return Status::OutOfMemory();
+  }
+}
+
+Status ReadStringDatabaseLines(const std::string& path, LineList* lines) {
+  try {
+    ByteBuffer file;
+    Status status = LoadSourceFile(path, IsWsdb, &file);
+    if (!status.ok()) return status;
+    const ByteReader bytes = file.reader();
+    lines->Clear();
+    std::vector<char> line;
+    StringRecordWalk walk(bytes.I32(0), bytes.size());
+    while (walk.more()) {
+      if (!walk.HasCount()) {
+        return Status::Message(StringRecordFaultMessage(path, walk.index(), StringRecordFault::kCountPastEnd, 0));
+      }
+      const int count = bytes.I16(walk.at());
+      const StringRecordFault fault = walk.Take(count);
+      if (fault != StringRecordFault::kNone) {
+        return Status::Message(StringRecordFaultMessage(path, walk.index(), fault, count));
+      }
+      line.resize(walk.units() + kTextSlack);
+      const size_t length = CopyUnitLowBytes(bytes, walk.at() + 2, walk.units(), line.data());
+      lines->Add(std::string_view(line.data(), length));
+      if (!walk.Next()) break;
+    }
+    return Status::Ok();
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();
   }

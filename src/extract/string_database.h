@@ -49,6 +49,11 @@ Status WriteStringList(const std::string& source_path, const std::string& out_fo
 Status ExtractStringDatabase(const std::string& source_path, const std::string& out_folder, ByteBuffer* data,
                              std::string* list_path, LineList* lines, const WindowedRun& run = WindowedRun());
 
+// The lines the list of the database at path has, read into lines without
+// writing a file (what a comparison of two databases reads). Failures as
+// WriteStringList's.
+Status ReadStringDatabaseLines(const std::string& path, LineList* lines);
+
 }  // namespace kestrin
 
 #endif  // KESTRIN_EXTRACT_STRING_DATABASE_H

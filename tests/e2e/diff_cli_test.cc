@@ -296,6 +296,46 @@ TEST_F(DiffCliTest, NamesComeFromTheStringListsOfEachVersion) {
   EXPECT_NE(run.out.find("name1.idx"), std::string::npos) << run.out;
 }
 
+// Two string databases, or a database and a list, compare string by string.
+TEST_F(DiffCliTest, StringDatabasesAndListsCompareStringByString) {
+  const std::string database = kSample + "jpn_unistrdb.dat";
+  Outcome run = RunCli(work, {"strings", database, "--out", dir / "list"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string list = dir / "list/jpn_unistrdb.dat.txt";
+  std::vector<std::string> lines = Lines(ReadFile(list));
+  for (std::string& line : lines) line.erase(line.find_last_not_of('\r') + 1);  // the list's lines end in CR LF
+  ASSERT_GT(lines.size(), 3u);
+  const std::string old_text = lines[3];
+  lines[3] = "Renamed";
+  std::string edited;
+  for (const std::string& line : lines) edited += line + "\r\n";
+  WriteFile(dir / "edited.txt", edited);
+  run = RunCli(work, {"pack", dir / "edited.txt", "--like", database, "--out", dir / "packed"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string packed = dir / "packed/jpn_unistrdb.dat";
+  const std::string totals = "strings: " + std::to_string(lines.size()) + " compared, " +
+                             std::to_string(lines.size() - 1) + " identical, 1 differ; 0 only in old, 0 only in new\n";
+
+  // The database and the edited one, or the edited list: one string.
+  for (const std::string& changed : {packed, dir / "edited.txt"}) {
+    run = RunCli(work, {"diff", database, changed, "--color", "never"});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.out, "string 3: '" + old_text + "' -> 'Renamed'\n\n" + totals);
+  }
+  // A database and its own list: no difference.
+  run = RunCli(work, {"diff", database, list});
+  EXPECT_EQ(run.code, 0) << run.err;
+  // JSON: the strings array, the totals on stderr.
+  run = RunCli(work, {"diff", list, packed, "--format", "json"});
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(run.out.find("\"strings\": [\n    {\"string\":3,\"old\":"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "diff: " + std::to_string(lines.size()) + " strings compared, 1 differ; 0 only in old, 0 only "
+                     "in new\n");
+  // The lists of two containers are for names, not for two databases.
+  run = RunCli(work, {"diff", database, packed, "--strings", list, list});
+  EXPECT_EQ(run.code, 2);
+}
+
 TEST_F(DiffCliTest, ColoursOnlyWhenAskedForOrOnATerminal) {
   pieces[18][31] ^= 1;
   const std::string edited = Write("edited.dat", pieces);
