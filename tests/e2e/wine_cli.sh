@@ -32,7 +32,7 @@ actions=(
   "export-json       0 export %/@/split/31.d --strings %/@/strings/jpn_unistrdb.dat.txt --out %/@/export-json --format json --settings in/Kestrin.ini"
   "export-xlsx       0 export @/split --strings @/strings/jpn_unistrdb.dat.txt --out @/export-xlsx --format xlsx --settings in/Kestrin.ini"
   # The tables put back unchanged: the splits are rewritten with the same bytes.
-  "import            0 import @/export-csv/_susp.csv @/export-json/__base.json --splits @/split --settings in/Kestrin.ini"
+  "import            0 import @/export-csv/_susp.csv @/export-json/__base.json --splits @/split --strings @/strings/jpn_unistrdb.dat.txt --settings in/Kestrin.ini"
   "import-xlsx       0 import @/export-xlsx/MorvesaJ.xlsx --splits @/split --strings @/strings/jpn_unistrdb.dat.txt --settings in/Kestrin.ini"
   "pack              0 pack @/split --like in/gtmode_data.dat --out @/packed"
   "all               0 all in --out @/all --settings in/Kestrin.ini"
@@ -134,7 +134,7 @@ done
 cp -r win/split in/locked-before
 for pair in 1 2 3 4; do
   rm -rf concurrent && cp -r win/split concurrent
-  mapfile -t pair_args < <(arguments win import @/export-csv/_susp.csv @/export-csv/_engine.csv --splits concurrent --settings in/Kestrin.ini)
+  mapfile -t pair_args < <(arguments win import @/export-csv/_susp.csv @/export-csv/_engine.csv --splits concurrent --strings @/strings/jpn_unistrdb.dat.txt --settings in/Kestrin.ini)
   "$wine" kestrin-cli.exe "${pair_args[@]}" >log/pair.a.out 2>log/pair.a.err &
   first=$!
   "$wine" kestrin-cli.exe "${pair_args[@]}" >log/pair.b.out 2>log/pair.b.err &

@@ -22,6 +22,13 @@ namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Copies from over to. MinGW's copy_file refuses to overwrite an existing
+// file even when told to, so the old one goes first.
+void CopyOver(const std::string& from, const std::string& to) {
+  fs::remove(to);
+  fs::copy_file(from, to);
+}
 using testing::Append;
 using testing::B;
 using testing::Bytes;
@@ -77,7 +84,7 @@ class StringPackTest : public ::testing::Test {
     std::string list_path;
     ByteBuffer data;
     ASSERT_TRUE(WriteStringList(like, dir / "lists/", &data, &list_path).ok());
-    fs::copy_file(list_path, list, fs::copy_options::overwrite_existing);
+    CopyOver(list_path, list);
   }
 
   Status Pack(FileOps* ops = &SystemFileOps(), PackedStringDatabase* pack = nullptr) {
@@ -169,7 +176,7 @@ TEST_F(StringPackTest, EveryEditComesBackFromStringsOfTheNewDatabase) {
         EXPECT_EQ(bytes.substr(4, 6), AsText(s.database).substr(4, 6)) << "WSDB and bytes 8, 9 kept";
 
         // The packed database as the template of its own list.
-        fs::copy_file(packed, like, fs::copy_options::overwrite_existing);
+        CopyOver(packed, like);
         const Status again = Pack();
         ASSERT_TRUE(again.ok()) << again.message();
         EXPECT_EQ(ReadFile(packed), bytes);
