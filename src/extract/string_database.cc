@@ -95,22 +95,12 @@ Status ReadStringDatabaseLines(const std::string& path, LineList* lines) {
     const ByteReader bytes = file.reader();
     lines->Clear();
     std::vector<char> line;
-    StringRecordWalk walk(bytes.I32(0), bytes.size());
-    while (walk.more()) {
-      if (!walk.HasCount()) {
-        return Status::Message(StringRecordFaultMessage(path, walk.index(), StringRecordFault::kCountPastEnd, 0));
-      }
-      const int count = bytes.I16(walk.at());
-      const StringRecordFault fault = walk.Take(count);
-      if (fault != StringRecordFault::kNone) {
-        return Status::Message(StringRecordFaultMessage(path, walk.index(), fault, count));
-      }
-      line.resize(walk.units() + kTextSlack);
-      const size_t length = CopyUnitLowBytes(bytes, walk.at() + 2, walk.units(), line.data());
+    return ForEachStringRecord(bytes, path, [&](size_t at, int count) {
+      const size_t units = StringRecordUnits(count);
+      line.resize(units + kTextSlack);
+      const size_t length = CopyUnitLowBytes(bytes, at + 2, units, line.data());
       lines->Add(std::string_view(line.data(), length));
-      if (!walk.Next()) break;
-    }
-    return Status::Ok();
+    });
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory();
   }

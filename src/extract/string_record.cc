@@ -17,4 +17,22 @@ std::string StringRecordFaultMessage(const std::string& path, size_t index, Stri
   return where;
 }
 
+Status ForEachStringRecord(const ByteReader& file, const std::string& path,
+                           const std::function<void(size_t at, int count)>& take) {
+  StringRecordWalk walk(file.I32(0), file.size());
+  while (walk.more()) {
+    if (!walk.HasCount()) {
+      return Status::Message(StringRecordFaultMessage(path, walk.index(), StringRecordFault::kCountPastEnd, 0));
+    }
+    const int count = file.I16(walk.at());
+    const StringRecordFault fault = walk.Take(count);
+    if (fault != StringRecordFault::kNone) {
+      return Status::Message(StringRecordFaultMessage(path, walk.index(), fault, count));
+    }
+    take(walk.at(), count);
+    if (!walk.Next()) break;
+  }
+  return Status::Ok();
+}
+
 }  // namespace kestrin

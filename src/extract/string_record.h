@@ -16,7 +16,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/byte_reader.h"
+#include "platform/result.h"
 
 namespace kestrin {
 
@@ -94,6 +98,12 @@ class StringRecordWalk {
 //   path + " - string record K: the count N is negative"
 //   path + " - string record K: the text runs past the end of the file"
 std::string StringRecordFaultMessage(const std::string& path, size_t index, StringRecordFault fault, int count);
+
+// The walk over a database held whole in file: take(at, count) for every
+// record in turn; a record that can't be read ends it with its message
+// (path names the file).
+Status ForEachStringRecord(const ByteReader& file, const std::string& path,
+                           const std::function<void(size_t at, int count)>& take);
 
 }  // namespace kestrin
 

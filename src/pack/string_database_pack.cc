@@ -32,20 +32,7 @@ struct TemplateRecord {
 
 // The records the string list reads from file (the template at like).
 Status ReadRecords(const ByteReader& file, const std::string& like, std::vector<TemplateRecord>* records) {
-  StringRecordWalk walk(file.I32(0), file.size());
-  while (walk.more()) {
-    if (!walk.HasCount()) {
-      return Status::Message(StringRecordFaultMessage(like, walk.index(), StringRecordFault::kCountPastEnd, 0));
-    }
-    const int count = file.I16(walk.at());
-    const StringRecordFault fault = walk.Take(count);
-    if (fault != StringRecordFault::kNone) {
-      return Status::Message(StringRecordFaultMessage(like, walk.index(), fault, count));
-    }
-    records->push_back({walk.at(), count});
-    if (!walk.Next()) break;
-  }
-  return Status::Ok();
+  return ForEachStringRecord(file, like, [&](size_t at, int count) { records->push_back({at, count}); });
 }
 
 void PutI32(uint8_t* at, int64_t value) {

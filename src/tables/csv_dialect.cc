@@ -1,6 +1,7 @@
 #include "tables/csv_dialect.h"
 
 #include "tables/csv_reader.h"
+#include "tables/spreadsheet_damage.h"
 
 namespace kestrin {
 
@@ -116,26 +117,7 @@ bool DialectNumber(CsvDialect dialect, std::string_view cell, std::string* room,
 }
 
 bool ThousandsFromDecimals(std::string_view cell, std::string_view exported, std::string* why) {
-  const size_t point = exported.find('.');
-  if (point == std::string_view::npos || exported.size() - point != 4 || point == 0) return false;
-  std::string digits;
-  for (char c : exported) {
-    if (c != '.') digits.push_back(c);
-  }
-  // Leading zeros are lost on the way: 0.500 becomes 500.
-  std::string_view a(digits), b(cell);
-  const bool negative = !a.empty() && a.front() == '-';
-  if (negative != (!b.empty() && b.front() == '-')) return false;
-  if (negative) {
-    a.remove_prefix(1);
-    b.remove_prefix(1);
-  }
-  while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
-  while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
-  if (b.empty() || a != b || a == "0") return false;  // 0.000 is 0
-  for (char c : b) {
-    if (!IsDigit(c)) return false;
-  }
+  if (!PointReadAsThousandsSeparator(exported, cell)) return false;
   *why = "probably " + std::string(exported) + ", read by a spreadsheet as " + std::string(cell) +
          " (its '.' taken as a thousands separator): open the exported CSV file with English as its language, "
          "or import the workbook; write " + std::string(cell) + ".000 where " + std::string(cell) +
