@@ -144,15 +144,26 @@ void TForm1::Click(ButtonId button) {
 void TForm1::Button1Click() {
   std::string source;
   if (!PickFile("Pick GTDTl Source", GtdtFileName, &source)) return;
+  SplitSource(source);
+}
+
+void TForm1::SplitSource(const std::string& source) {
+  if (!Confirmed(ButtonId::kButton1, source)) return;
   const std::string caption = EnterBusy(ButtonId::kButton1);
   Status status = SplitContainer(source, AppFolder, RowLengths(), &ContainerData, &EntryCount);
   if (!status.ok()) return ReportFailure(status);
   LeaveBusy(ButtonId::kButton1, caption);
+  Succeeded(ButtonId::kButton1, source);
 }
 
 void TForm1::Button2Click() {
   std::string source;
   if (!PickFile("Pick WSDB Source", WsdbFileName, &source)) return;
+  ExtractStringsFrom(source);
+}
+
+void TForm1::ExtractStringsFrom(const std::string& source) {
+  if (!Confirmed(ButtonId::kButton2, source)) return;
   const std::string caption = EnterBusy(ButtonId::kButton2);
   Status status = ExtractStringDatabase(source, AppFolder, &ContainerData, &WsdbTextPath, &Memo2);
   if (!status.ok()) return ReportFailure(status);
@@ -161,15 +172,22 @@ void TForm1::Button2Click() {
   if (Memo2.count() == 0) return;
   WsdbLoaded = true;
   LeaveBusy(ButtonId::kButton2, caption);
+  Succeeded(ButtonId::kButton2, source);
 }
 
 void TForm1::Button3Click() {
   std::string source;
   if (!PickFile("Pick dev text Source", DevFileName, &source)) return;
+  ExtractDevTextsFrom(source);
+}
+
+void TForm1::ExtractDevTextsFrom(const std::string& source) {
+  if (!Confirmed(ButtonId::kButton3, source)) return;
   const std::string caption = EnterBusy(ButtonId::kButton3);
   Status status = ExtractDevTexts(source, AppFolder, &ContainerData, &EntryCount);
   if (!status.ok()) return ReportFailure(status);
   LeaveBusy(ButtonId::kButton3, caption);
+  Succeeded(ButtonId::kButton3, source);
 }
 
 void TForm1::Button4Click() {
@@ -186,6 +204,7 @@ void TForm1::Button4Click() {
   }
   std::string base_split;
   if (!PickFile("Pick Base Split", "31.d", &base_split)) return;
+  if (!Confirmed(ButtonId::kButton4, base_split)) return;
   const std::string caption = EnterBusy(ButtonId::kButton4);
   ConstructJob job;
   job.base_split_path = base_split;
@@ -196,6 +215,7 @@ void TForm1::Button4Click() {
   Status status = RunConstruct(job, &SplitData);
   if (!status.ok()) return ReportFailure(status);
   LeaveBusy(ButtonId::kButton4, caption);
+  Succeeded(ButtonId::kButton4, base_split);
 }
 
 }  // namespace kestrin

@@ -48,6 +48,18 @@ class TForm1 {
   void Button4Click();  // construct run
   // Runs the click handler of button.
   void Click(ButtonId button);
+  // The work of buttons 1 to 3 on a source already chosen (a file dropped
+  // on the window): the handler's frame without its dialog.
+  void SplitSource(const std::string& source);
+  void ExtractStringsFrom(const std::string& source);
+  void ExtractDevTextsFrom(const std::string& source);
+
+  // Hooks of the window around the four actions; both may be empty.
+  // ConfirmWrite is asked once the source is chosen, before anything is
+  // written: false ends the action as a cancelled dialog does. Done is told
+  // after an action succeeded, with its source.
+  std::function<bool(ButtonId button, const std::string& source)> ConfirmWrite;
+  std::function<void(ButtonId button, const std::string& source)> Done;
 
   // Sets RowLength for piece or split n: its own key in Memo1, else
   // DefaultRowLength. A value that isn't an integer gives the conversion
@@ -81,12 +93,18 @@ class TForm1 {
   std::string ResultNameBase;
   bool WsdbLoaded = false;   // Memo2 holds a string list
 
+  // The row-length lookup of the settings, as the actions use it.
+  RowLengthLookup RowLengths();
+
  private:
   // Presets and runs the dialog; false when the user cancels.
   bool PickFile(const char* title, const std::string& file_name, std::string* path);
   // Shows a failure the way its kind asks for.
   void ReportFailure(const Status& status);
-  RowLengthLookup RowLengths();
+  bool Confirmed(ButtonId button, const std::string& source) { return !ConfirmWrite || ConfirmWrite(button, source); }
+  void Succeeded(ButtonId button, const std::string& source) {
+    if (Done) Done(button, source);
+  }
 
   Ui* ui_;
   ProgramFileNameSource program_file_name_;

@@ -15,7 +15,8 @@ inline constexpr int kClientHeight = 453;
 // Pixel height of the sans-serif font of every label and button.
 inline constexpr int kFontHeight = 11;
 
-enum class ControlKind { kLabel, kButton, kHiddenMemo };
+// kStatus: a label whose text the program sets (the status line).
+enum class ControlKind { kLabel, kButton, kHiddenMemo, kStatus };
 
 struct ControlLayout {
   const char* name;

@@ -27,8 +27,13 @@ class HeadlessUi : public Ui {
   // The buttons start enabled, with the captions of the window's layout.
   HeadlessUi();
 
-  // Scripts the next dialog: it picks path.
-  void Pick(const std::string& path) { answers_.push_back(path); }
+  // Scripts the next dialog (open, folder or save): it picks path.
+  void Pick(const std::string& path) { answers_.push_back(std::vector<std::string>{path}); }
+  // Scripts the next dialog: it picks several files.
+  void PickMany(const std::vector<std::string>& paths) { answers_.push_back(paths); }
+  // Scripts the next question or report window: the answer's index. One
+  // without a scripted answer gets its last answer (Cancel, Close).
+  void Answer(int index) { choices_.push_back(index); }
   // Scripts the next dialog: the user cancels. A dialog without a scripted
   // answer is cancelled too.
   void Cancel() { answers_.push_back(std::nullopt); }
@@ -42,6 +47,11 @@ class HeadlessUi : public Ui {
   const std::vector<OpenDialogSettings>& dialogs() const { return dialogs_; }
   const std::vector<std::string>& messages() const { return messages_; }
   const std::vector<std::string>& exceptions() const { return exceptions_; }
+  const std::vector<std::string>& questions() const { return questions_; }
+  const std::vector<ReportWindowSettings>& reports() const { return reports_; }
+  const std::vector<std::string>& opened_folders() const { return opened_folders_; }
+  const std::string& status() const { return status_; }
+  const ButtonState& road_button(RoadButton id) const { return road_buttons_[static_cast<size_t>(id)]; }
   bool terminated() const { return terminated_; }
   // Every request in order, one line each, e.g. "enable Button1 0",
   // "caption Button4 Doing", "flush", "dialog Pick Base Split|31.d",
@@ -57,10 +67,29 @@ class HeadlessUi : public Ui {
   void ShowMessage(const std::string& text) override;
   void ShowException(const std::string& text) override;
   void Terminate() override;
+  void SetRoadButtonEnabled(RoadButton button, bool enabled) override;
+  void SetRoadButtonCaption(RoadButton button, const std::string& caption) override;
+  bool ButtonEnabled(ButtonId button) const override { return this->button(button).enabled; }
+  void SetStatus(const std::string& text) override;
+  bool RunFolderDialog(const std::string& title, const std::string& start, std::string* path) override;
+  bool RunOpenFilesDialog(const OpenDialogSettings& settings, std::vector<std::string>* paths) override;
+  bool RunSaveDialog(const OpenDialogSettings& settings, std::string* path) override;
+  int Choose(const std::string& text, const std::vector<std::string>& answers) override;
+  int ShowReport(const ReportWindowSettings& report) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
+  std::optional<std::vector<std::string>> NextAnswer();
+  int NextChoice(size_t count);
+
   Buttons buttons_;
-  std::deque<std::optional<std::string>> answers_;
+  std::deque<std::optional<std::vector<std::string>>> answers_;
+  std::deque<int> choices_;
+  std::array<ButtonState, kRoadButtonCount> road_buttons_;
+  std::vector<std::string> questions_;
+  std::vector<ReportWindowSettings> reports_;
+  std::vector<std::string> opened_folders_;
+  std::string status_;
   std::vector<Buttons> flushed_;
   std::vector<OpenDialogSettings> dialogs_;
   std::vector<std::string> messages_;
@@ -70,6 +99,7 @@ class HeadlessUi : public Ui {
 };
 
 const char* ButtonName(ButtonId id);
+const char* RoadButtonName(RoadButton id);
 
 }  // namespace kestrin::testing
 
