@@ -6,6 +6,7 @@
 #define KESTRIN_APP_DROPPED_FILE_H
 
 #include <string>
+#include <vector>
 
 namespace kestrin {
 
@@ -26,6 +27,11 @@ struct SourceNames {
 };
 
 DroppedKind KindOfDroppedFile(const std::string& path, const SourceNames& names);
+
+// The paths in the text that a drop of files delivers: one a line (CR LF or
+// LF), as file URIs (file:///path or file://host/path, %XX decoded) or as
+// plain absolute paths; comment lines and anything else are skipped.
+std::vector<std::string> PathsOfDrop(const std::string& text);
 
 }  // namespace kestrin
 

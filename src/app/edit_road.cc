@@ -470,6 +470,12 @@ Status EditRoad::Compare(const std::string& old_path, const std::string& new_pat
     job.old_path = old_path;
     job.new_path = new_path;
     job.row_lengths = form_->RowLengths();
+    // Rows show their names from the list the string database button
+    // loaded, when there is one.
+    if (form_->WsdbLoaded) {
+      job.old_strings = &form_->Memo2;
+      job.new_strings = &form_->Memo2;
+    }
     job.progress = ShowProgress("Compare: piece");
     status = RunDiff(job, report.get(), &summary);
   }

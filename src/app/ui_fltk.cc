@@ -7,12 +7,20 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <FL/fl_draw.H>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "app/dropped_file.h"
 #include "app/form_layout.h"
 #include "app/message_box_fltk.h"
 #include "app/open_dialog_fltk.h"
+#include "app/report_window_fltk.h"
+#include "app/road_layout.h"
 
 namespace kestrin {
 
@@ -49,14 +57,66 @@ void SetDialogFrame(Fl_Window* window) {
                   reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
+// The text cut at its start, behind "...", until it is no wider than room
+// in the captions' font.
+std::string ElidedAtStart(const std::string& text, int room) {
+  fl_font(FL_HELVETICA, kFontHeight);
+  if (fl_width(text.c_str()) <= room) return text;
+  for (size_t cut = 1; cut < text.size(); ++cut) {
+    // Don't start inside a UTF-8 sequence.
+    if ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) continue;
+    const std::string shown = "..." + text.substr(cut);
+    if (fl_width(shown.c_str()) <= room) return shown;
+  }
+  return "...";
+}
+
 }  // namespace
+
+// The main window: takes files dropped on it. The drop's text arrives as a
+// paste once the drag has ended; the paths are handed on from the event
+// loop, so the action (with its dialogs) doesn't run inside the drop.
+class FltkUi::Window : public Fl_Window {
+ public:
+  Window(FltkUi* ui, int w, int h, const char* title) : Fl_Window(w, h, title), ui_(ui) {}
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_LEAVE:
+      case FL_DND_RELEASE:
+        return 1;
+      case FL_PASTE: {
+        std::vector<std::string> paths = PathsOfDrop(Fl::event_text() ? Fl::event_text() : "");
+        if (!paths.empty() && ui_->dropped_.empty()) {
+          ui_->dropped_ = std::move(paths);
+          Fl::add_timeout(0.0, DeliverDrop, ui_);
+        }
+        return 1;
+      }
+      default:
+        return Fl_Window::handle(event);
+    }
+  }
+
+ private:
+  FltkUi* ui_;
+};
+
+void FltkUi::DeliverDrop(void* data) {
+  FltkUi* ui = static_cast<FltkUi*>(data);
+  std::vector<std::string> paths = std::move(ui->dropped_);
+  ui->dropped_.clear();
+  if (ui->on_drop_) ui->on_drop_(paths);
+}
 
 FltkUi::FltkUi() {
   Fl::scheme("gtk+");
   Fl::set_font(FL_HELVETICA, kSansFace);
   Fl::visible_focus(1);
 
-  window_ = std::make_unique<Fl_Window>(kClientWidth, kClientHeight, kWindowTitle);
+  window_ = std::make_unique<Window>(this, kClientWidth, kClientHeight, kWindowTitle);
   window_->callback(WindowCallback);
   window_->begin();
   // Buttons first, in tab order, so that Tab moves through them as listed;
@@ -74,6 +134,31 @@ FltkUi::FltkUi() {
     button->labelsize(kFontHeight);
     button->callback(ButtonCallback, this);
     buttons_[static_cast<size_t>(c->button)] = button;
+  }
+  // The edit road's buttons come after the four in tab order.
+  std::vector<const RoadControlLayout*> road;
+  for (const RoadControlLayout& c : kRoadControls) {
+    if (c.kind == ControlKind::kButton) road.push_back(&c);
+  }
+  std::sort(road.begin(), road.end(),
+            [](const RoadControlLayout* a, const RoadControlLayout* b) { return a->tab_order < b->tab_order; });
+  for (const RoadControlLayout* c : road) {
+    Fl_Button* button = new Fl_Button(c->x, c->y, c->width, c->height);
+    button->copy_label(c->caption);
+    button->labelfont(FL_HELVETICA);
+    button->labelsize(kFontHeight);
+    button->tooltip(c->tooltip);
+    button->callback(RoadButtonCallback, this);
+    road_buttons_[static_cast<size_t>(c->button)] = button;
+  }
+  for (const RoadControlLayout& c : kRoadControls) {
+    if (c.kind == ControlKind::kButton) continue;
+    Fl_Box* label = new Fl_Box(c.x, c.y, c.width, c.height);
+    label->copy_label(c.caption);
+    label->labelfont(FL_HELVETICA);
+    label->labelsize(kFontHeight);
+    label->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    if (c.kind == ControlKind::kStatus) status_ = label;
   }
   for (const ControlLayout& c : kFormControls) {
     if (c.kind != ControlKind::kLabel) continue;
@@ -105,6 +190,13 @@ void FltkUi::ButtonCallback(Fl_Widget* button, void* data) {
   }
 }
 
+void FltkUi::RoadButtonCallback(Fl_Widget* button, void* data) {
+  FltkUi* ui = static_cast<FltkUi*>(data);
+  for (size_t i = 0; i < ui->road_buttons_.size(); ++i) {
+    if (ui->road_buttons_[i] == button && ui->on_road_click_) ui->on_road_click_(static_cast<RoadButton>(i));
+  }
+}
+
 void FltkUi::SetButtonEnabled(ButtonId button, bool enabled) {
   Fl_Button* b = buttons_[static_cast<size_t>(button)];
   if (enabled) {
@@ -133,6 +225,66 @@ void FltkUi::ShowMessage(const std::string& text) { RunFltkMessageBox(kMessageTi
 
 void FltkUi::ShowException(const std::string& text) {
   RunFltkMessageBox(kMessageTitle, text, MessageKind::kError);
+}
+
+void FltkUi::SetRoadButtonEnabled(RoadButton button, bool enabled) {
+  Fl_Button* b = road_buttons_[static_cast<size_t>(button)];
+  if (enabled) {
+    b->activate();
+  } else {
+    b->deactivate();
+  }
+}
+
+void FltkUi::SetRoadButtonCaption(RoadButton button, const std::string& caption) {
+  road_buttons_[static_cast<size_t>(button)]->copy_label(caption.c_str());
+}
+
+bool FltkUi::ButtonEnabled(ButtonId button) const { return buttons_[static_cast<size_t>(button)]->active() != 0; }
+
+void FltkUi::SetStatus(const std::string& text) {
+  if (!status_) return;
+  // Labels draw a symbol for "@": doubled, it is drawn as itself.
+  std::string shown;
+  for (char c : ElidedAtStart(text, status_->w() - 4)) {
+    shown += c;
+    if (c == '@') shown += '@';
+  }
+  status_->copy_label(shown.c_str());
+  status_->tooltip(nullptr);
+  status_->copy_tooltip(text.c_str());
+  window_->redraw();
+}
+
+bool FltkUi::RunFolderDialog(const std::string& title, const std::string& start, std::string* path) {
+  return RunFltkFolderDialog(title, start, path);
+}
+
+bool FltkUi::RunOpenFilesDialog(const OpenDialogSettings& settings, std::vector<std::string>* paths) {
+  return RunFltkOpenFilesDialog(settings, paths);
+}
+
+bool FltkUi::RunSaveDialog(const OpenDialogSettings& settings, std::string* path) {
+  return RunFltkSaveDialog(settings, path);
+}
+
+int FltkUi::Choose(const std::string& text, const std::vector<std::string>& answers) {
+  return RunFltkChoice(kMessageTitle, text, answers);
+}
+
+int FltkUi::ShowReport(const ReportWindowSettings& report) { return RunFltkReportWindow(report); }
+
+void FltkUi::OpenFolder(const std::string& folder) {
+  // xdg-open in a grandchild, so that it runs on after this program and
+  // leaves no zombie; nothing happens where there is none.
+  const pid_t child = fork();
+  if (child == 0) {
+    if (fork() == 0) {
+      execlp("xdg-open", "xdg-open", folder.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(0);
+  }
+  if (child > 0) waitpid(child, nullptr, 0);
 }
 
 void FltkUi::Terminate() {

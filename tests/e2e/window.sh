@@ -194,6 +194,9 @@ elif pick 4 "Pick Base Split" "$app/31.d"; then
     same_files "$app" "$work/cli/construct" '_*.txt' '*.p*' '*.ini'
 fi
 
+# --- The edit road, on the splits and the string list just written -----------
+source "$(dirname "$0")/window_road.sh"
+
 # --- Button3: the dev texts, with the preset name ---------------------------
 if pick 3 "Pick dev text Source" ""; then
   check "button 3: buttons back after the dev texts" wait_until 60 idle

@@ -1,0 +1,165 @@
+# The edit road of the FLTK window, sourced by window.sh once buttons 1, 2
+# and 4 have run: the splits of the sample container and its string list lie
+# in the program's folder ($app). Works every road button through its real
+# dialogs, report windows and questions, and checks that each action's files
+# equal kestrin-cli's on the same inputs. Uses window.sh's helpers.
+
+road=$work/road          # the working folder
+splits=$work/road-splits # splits that the import edits
+list=$app/jpn_unistrdb.dat.txt
+declare -A road_x=([export]=59 [import]=146 [pack]=59 [compare]=146 [folder]=102)
+declare -A road_y=([export]=238 [import]=238 [pack]=268 [compare]=268 [folder]=400)
+mkdir -p "$road" "$work/cli/road"
+cp "$app"/*.d "$work/tmp/" 2>/dev/null
+mkdir -p "$splits" && cp "$app"/[0-9][0-9].d "$splits/"
+
+road_click() { xdotool mousemove --window "$main" "${road_x[$1]}" "${road_y[$1]}" click 1; }
+
+# answer TITLE KEYS...: waits for the window TITLE, shoots it into SHOT when
+# set, and sends it the keys (typed text when the key is "type:TEXT").
+answer() {
+  local title=$1 shot=${SHOT:-}
+  shift
+  if ! wait_until 30 shown "$title"; then
+    fail "no window '$title'"
+    return 1
+  fi
+  local id
+  id=$(window_named "$title")
+  xdotool windowfocus --sync "$id"
+  [ -z "$shot" ] || wait_until 20 settled "$id" "$shot"
+  local key
+  for key in "$@"; do
+    case "$key" in
+      type:*) xdotool type --delay 1 "${key#type:}" ;;
+      *) xdotool key "$key" ;;
+    esac
+  done
+  return 0
+}
+# A report window's button I of N (the buttons sit at its bottom right).
+report_button() {
+  local id=$1 i=$2 n=$3
+  local row_w=$((n * 110 + (n - 1) * 8))
+  xdotool mousemove --window "$id" $((760 - 10 - row_w + i * 118 + 55)) $((480 - 10 - 25 + 12)) click 1
+}
+# The text of the FLTK field is typed over the preset name: select it all.
+typed() { echo "ctrl+a type:$1 Return"; }
+
+# Every file a folder holds, with its bytes' checksum, for "nothing changed".
+fingerprint() { (cd "$1" && find . -type f ! -name '.kestrin-lock' -exec sha256sum {} + | sort); }
+
+# --- The working folder --------------------------------------------------------
+shoot "$shots/window.png"
+road_click folder
+# shellcheck disable=SC2046
+SHOT=$shots/folder-dialog.png answer "Pick Working Folder" type:"$road" Return
+check "road: the folder dialog closes" wait_until 20 gone "Pick Working Folder"
+check "road: the working folder is remembered beside the program" \
+  wait_until 20 grep -qF "WorkingFolder=$road/" "$app/Kestrin-window.ini"
+
+# --- Export ---------------------------------------------------------------------
+road_click export
+answer "Pick a Split to Export" ctrl+a type:"$app/31.d" Return
+# The question at the end: open the folder, or close.
+if SHOT=$shots/export-done.png answer "Kestrin" Escape; then
+  check "road: export's question closes" wait_until 20 gone "Kestrin"
+  check "road: buttons back after the export" wait_until 30 idle
+  "$cli" export "$app" --strings "$list" --format csv --out "$work/cli/road/csv" --settings "$settings" >/dev/null
+  "$cli" export "$app" --strings "$list" --format xlsx --out "$work/cli/road/xlsx" --settings "$settings" >/dev/null
+  check "road: export's CSV tables equal kestrin-cli's" same_files "$road" "$work/cli/road/csv" '*.csv'
+  # A workbook records when it was made: every other part must be equal.
+  check "road: export's workbook equals kestrin-cli's but for its date" /usr/bin/python3 - "$road" "$work/cli/road/xlsx" <<'PY'
+import glob, os, sys, zipfile
+a, b = (zipfile.ZipFile(glob.glob(os.path.join(d, "*.xlsx"))[0]) for d in sys.argv[1:3])
+names = sorted(n for n in a.namelist() if n != "docProps/core.xml")
+assert names == sorted(n for n in b.namelist() if n != "docProps/core.xml")
+assert all(a.read(n) == b.read(n) for n in names)
+PY
+fi
+# Again: the tables there may hold edits, so it asks; Cancel keeps them.
+before=$(fingerprint "$road")
+road_click export
+answer "Pick a Split to Export" ctrl+a type:"$app/31.d" Return
+if SHOT=$shots/replace-question.png answer "Kestrin" Escape; then
+  check "road: export again asks, and Cancel closes the question" wait_until 20 gone "Kestrin"
+  check "road: cancelled export leaves the tables as they were" [ "$(fingerprint "$road")" = "$before" ]
+  check "road: idle after the cancelled export" wait_until 20 idle
+fi
+
+# --- Import: a preview, Cancel, then Apply --------------------------------------
+# Every engine's Pwr one more, in the exported CSV table.
+/usr/bin/python3 - "$road/_engine.csv" <<'PY'
+import csv, io, sys
+rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+pwr = rows[0].index("Pwr")
+for row in rows[1:]:
+    row[pwr] = str(int(row[pwr]) + 1)
+out = io.StringIO()
+csv.writer(out, lineterminator="\r\n").writerows(rows)
+open(sys.argv[1], "w", newline="", encoding="utf-8").write(out.getvalue())
+PY
+import_preview() {
+  road_click import
+  answer "Pick Edited Tables" ctrl+a type:"$road/_engine.csv" Return &&
+    answer "Pick a Split of the Folder to Change" ctrl+a type:"$splits/31.d" Return &&
+    wait_until 60 shown "Import Tables"
+}
+before=$(fingerprint "$splits")
+list_before=$(sha256sum <"$list")
+if import_preview; then
+  preview=$(window_named "Import Tables")
+  wait_until 20 settled "$preview" "$shots/import-preview.png"
+  check "road: the preview is drawn with colours (old red, new green)" \
+    [ "$(convert "$shots/import-preview.png" -fx '(r>0.5&&g<0.2&&b<0.2)||(g>0.35&&r<0.2&&b<0.2)' -format '%[fx:int(mean*w*h)]' info:)" -gt 50 ]
+  report_button "$preview" 1 2  # Cancel
+  check "road: Cancel closes the preview" wait_until 20 gone "Import Tables"
+  check "road: Cancel leaves every split byte-identical" [ "$(fingerprint "$splits")" = "$before" ]
+  check "road: Cancel leaves the string list byte-identical" [ "$(sha256sum <"$list")" = "$list_before" ]
+  check "road: idle after Cancel" wait_until 20 idle
+else
+  fail "road: no import preview"
+fi
+if import_preview; then
+  report_button "$(window_named "Import Tables")" 0 2  # Apply
+  if SHOT=$shots/import-done.png answer "Kestrin" Return; then
+    check "road: the import's message closes" wait_until 20 gone "Kestrin"
+    mkdir -p "$work/cli/road/splits" && cp "$app"/[0-9][0-9].d "$work/cli/road/splits/"
+    "$cli" import "$road/_engine.csv" --splits "$work/cli/road/splits" --strings "$list" --settings "$settings" >/dev/null
+    check "road: Apply gives the splits kestrin-cli import gives" same_files "$splits" "$work/cli/road/splits" '*.d'
+    check "road: the edited split is remembered" grep -q "=$splits/" "$app/Kestrin-window.ini"
+  fi
+else
+  fail "road: no import preview for Apply"
+fi
+
+# --- Compare: the report, saved as text -----------------------------------------
+road_click compare
+answer "Pick the Old Version" ctrl+a type:"$app/31.d" Return &&
+  answer "Pick the New Version" ctrl+a type:"$splits/31.d" Return
+if wait_until 60 shown "Compare"; then
+  report=$(window_named "Compare")
+  wait_until 20 settled "$report" "$shots/compare.png"
+  report_button "$report" 0 3  # Save as Text
+  answer "Save Comparison as Text" ctrl+a type:"$road/comparison.txt" Return
+  answer "Kestrin" Return
+  check "road: the report comes back after saving" wait_until 20 shown "Compare"
+  xdotool windowfocus --sync "$(window_named "Compare")" key Escape
+  check "road: Escape closes the report" wait_until 20 gone "Compare"
+  "$cli" diff "$app/" "$splits/" --strings "$list" "$list" --color never --settings "$settings" >"$work/cli/road/comparison.txt"
+  check "road: the saved comparison equals kestrin-cli diff's text" cmp "$road/comparison.txt" "$work/cli/road/comparison.txt"
+else
+  fail "road: no comparison report"
+fi
+
+# --- Pack -------------------------------------------------------------------------
+mkdir -p "$work/packed"
+road_click pack
+answer "Pick the Original to Pack Like" ctrl+a type:"$app/gtmode_data.dat" Return &&
+  answer "Pick a Split of the Folder to Pack" ctrl+a type:"$splits/31.d" Return &&
+  answer "Pick Folder for the Packed File" type:"$work/packed" Return
+if answer "Kestrin" Return; then
+  "$cli" pack "$splits" --like "$app/gtmode_data.dat" --out "$work/cli/road/packed" >/dev/null
+  check "road: the packed container equals kestrin-cli pack's" cmp "$work/packed/gtmode_data.dat" "$work/cli/road/packed/gtmode_data.dat"
+  check "road: idle after the pack" wait_until 20 idle
+fi
