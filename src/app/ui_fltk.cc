@@ -84,8 +84,12 @@ class FltkUi::Window : public Fl_Window {
     switch (event) {
       case FL_DND_ENTER:
       case FL_DND_DRAG:
-      case FL_DND_LEAVE:
       case FL_DND_RELEASE:
+        // The window, not the button under the mouse, takes the drop and
+        // its text.
+        Fl::belowmouse(this);
+        return 1;
+      case FL_DND_LEAVE:
         return 1;
       case FL_PASTE: {
         std::vector<std::string> paths = PathsOfDrop(Fl::event_text() ? Fl::event_text() : "");
@@ -104,6 +108,18 @@ class FltkUi::Window : public Fl_Window {
   FltkUi* ui_;
 };
 
+// The drop's end goes to the widget under the mouse, which the pointer's
+// return after the drag may have made a button (it was the window during
+// the drag); a button refuses it and FLTK asks the global handlers. The
+// window takes it there, and with it the dropped text.
+FltkUi::Window* FltkUi::drop_window_ = nullptr;
+
+int FltkUi::DropEndHandler(int event) {
+  if (event != FL_DND_RELEASE || drop_window_ == nullptr) return 0;
+  Fl::belowmouse(drop_window_);
+  return 1;
+}
+
 void FltkUi::DeliverDrop(void* data) {
   FltkUi* ui = static_cast<FltkUi*>(data);
   std::vector<std::string> paths = std::move(ui->dropped_);
@@ -116,7 +132,10 @@ FltkUi::FltkUi() {
   Fl::set_font(FL_HELVETICA, kSansFace);
   Fl::visible_focus(1);
 
-  window_ = std::make_unique<Window>(this, kClientWidth, kClientHeight, kWindowTitle);
+  auto window = std::make_unique<Window>(this, kClientWidth, kClientHeight, kWindowTitle);
+  drop_window_ = window.get();
+  Fl::add_handler(DropEndHandler);
+  window_ = std::move(window);
   window_->callback(WindowCallback);
   window_->begin();
   // Buttons first, in tab order, so that Tab moves through them as listed;
@@ -172,7 +191,10 @@ FltkUi::FltkUi() {
   window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
 }
 
-FltkUi::~FltkUi() = default;
+FltkUi::~FltkUi() {
+  Fl::remove_handler(DropEndHandler);
+  drop_window_ = nullptr;
+}
 
 void FltkUi::Show() {
   fl_open_display();

@@ -63,6 +63,8 @@ class FltkUi : public Ui {
   static void ButtonCallback(Fl_Widget* button, void* data);
   static void RoadButtonCallback(Fl_Widget* button, void* data);
   static void DeliverDrop(void* data);
+  static int DropEndHandler(int event);
+  static Window* drop_window_;
 
   std::unique_ptr<Fl_Window> window_;
   std::array<Fl_Button*, kButtonCount> buttons_{};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end test of the window program in a virtual X server:
-#   window.sh KESTRIN KESTRIN_CLI SAMPLE_FOLDER WORK_FOLDER
+#   window.sh KESTRIN KESTRIN_CLI SAMPLE_FOLDER WORK_FOLDER [DRAG_SOURCE]
 # Starts its own Xvfb, runs kestrin from a folder that holds the program,
 # its Kestrin.ini and the sample data, and works it as a person would: clicks
 # the buttons, types paths into the file dialog, reads the screen. The
@@ -8,6 +8,8 @@
 # WORK_FOLDER/shots. Every wait is a bounded poll.
 set -uo pipefail
 kestrin=$(realpath "$1") cli=$(realpath "$2") sample=$(realpath "$3") work=$(realpath -m "$4")
+# A program that drags the files named on its command line (tests/e2e/drag_source.cc).
+drag_source=${5:+$(realpath "$5")}
 
 source "$(dirname "$0")/window_lib.sh"
 

@@ -163,3 +163,59 @@ if answer "Kestrin" Return; then
   check "road: the packed container equals kestrin-cli pack's" cmp "$work/packed/gtmode_data.dat" "$work/cli/road/packed/gtmode_data.dat"
   check "road: idle after the pack" wait_until 20 idle
 fi
+
+# --- Files dropped on the window ------------------------------------------------
+# drop PATH: drags PATH from the test's drag source onto the window's free
+# band between the buttons, as from a file manager. The source stays until
+# drop_done, as the window fetches the dropped data from it.
+drop() {
+  local log=$work/tmp/drag-source.out
+  : >"$log"
+  (exec "$drag_source" "$1") >"$log" 2>>"$work/drag-source.log" &
+  local source_pid=$!
+  if wait_until 20 grep -q ready "$log" && wait_until 20 shown "drag source"; then
+    local source
+    source=$(window_named "drag source")
+    xdotool mousemove --window "$source" 60 30 sleep 0.2 mousedown 1 sleep 0.2 \
+      mousemove --window "$main" 102 290 sleep 0.2 mousemove --window "$main" 102 292 sleep 0.3 mouseup 1
+  else
+    fail "drop: the drag source did not appear"
+  fi
+  drag_pid=$source_pid
+  return 0
+}
+drop_done() {
+  kill "$drag_pid" 2>/dev/null
+  wait "$drag_pid" 2>/dev/null
+  wait_until 20 gone "drag source"
+}
+if [ -n "$drag_source" ]; then
+  # An edited table goes to the import's preview: it was applied above, so
+  # the preview says it changes nothing.
+  drop "$road/_engine.csv"
+  if answer "Pick a Split of the Folder to Change" ctrl+a type:"$splits/31.d" Return && drop_done &&
+    SHOT=$shots/drop-table.png answer "Import Tables" Escape; then
+    pass "drop: a table opens the import's preview"
+    check "drop: the preview closes" wait_until 20 gone "Import Tables"
+  else
+    fail "drop: a dropped table did not reach the import"
+  fi
+  # A file that is no source nor table is named in a message.
+  drop "$app/Kestrin.ini"
+  if wait_until 30 shown "Kestrin" && drop_done && SHOT=$shots/drop-unknown.png answer "Kestrin" Return; then
+    check "drop: an unknown file is named in a message" wait_until 20 gone "Kestrin"
+  else
+    fail "drop: no message for an unknown file"
+  fi
+  # The string database, dropped, runs the string database button's action.
+  rm -f "$app/jpn_unistrdb.dat.txt.bak"
+  mv "$app/jpn_unistrdb.dat.txt" "$app/jpn_unistrdb.dat.txt.bak"
+  drop "$app/jpn_unistrdb.dat"
+  check "drop: the string database writes its string list" wait_until 30 test -s "$app/jpn_unistrdb.dat.txt"
+  drop_done
+  check "drop: the list equals button 2's" wait_until 20 cmp -s "$app/jpn_unistrdb.dat.txt" "$app/jpn_unistrdb.dat.txt.bak"
+  check "drop: idle after the dropped string database" wait_until 20 idle
+  rm -f "$app/jpn_unistrdb.dat.txt.bak"
+else
+  echo "skip: files dropped on the window (no drag source given)"
+fi
