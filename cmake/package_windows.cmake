@@ -10,11 +10,10 @@ endif()
 set(KESTRIN_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 set(KESTRIN_PACKAGE_ZIP ${CMAKE_BINARY_DIR}/kestrin-windows-${KESTRIN_PACKAGE_ARCH}.zip)
 
+include(${CMAKE_CURRENT_LIST_DIR}/crlf_text.cmake)
 foreach(name Kestrin.ini README.txt)
-  file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/${name} text)
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${KESTRIN_PACKAGE_DIR}/text/${name} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/${name})
+  kestrin_crlf_text(${PROJECT_SOURCE_DIR}/packaging/windows/${name} ${KESTRIN_PACKAGE_DIR}/text/${name})
 endforeach()
 
 add_custom_command(
