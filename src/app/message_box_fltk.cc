@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "app/label_text_fltk.h"
+
 namespace kestrin {
 
 namespace {
@@ -36,15 +38,16 @@ void Close(Fl_Widget* widget, void* data) {
 
 int RunBox(const std::string& title, const std::string& text, MessageKind kind,
            const std::vector<std::string>& answers) {
+  const std::string label = LabelText(text);
   // Size the box to the text, within sensible limits; long texts wrap.
   fl_font(FL_HELVETICA, kTextSize);
   int text_w = 0, text_h = 0;
-  fl_measure(text.c_str(), text_w, text_h, 0);
+  fl_measure(label.c_str(), text_w, text_h, 0);
   const int max_text_w = 720;
   if (text_w > max_text_w) {
     text_w = max_text_w;
     text_h = 0;
-    fl_measure(text.c_str(), text_w, text_h, 0);
+    fl_measure(label.c_str(), text_w, text_h, 0);
   }
   // Labels draw a few pixels inside their box: room for that, so that a
   // measured line doesn't wrap.
@@ -72,7 +75,7 @@ int RunBox(const std::string& title, const std::string& text, MessageKind kind,
     icon->labelsize(20);
   }
   Fl_Box* message = new Fl_Box(kMargin + icon_w, kMargin, text_w, body_h);
-  message->copy_label(text.c_str());
+  message->copy_label(label.c_str());
   message->labelfont(FL_HELVETICA);
   message->labelsize(kTextSize);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);

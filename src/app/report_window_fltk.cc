@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/label_text_fltk.h"
 #include "app/report_style.h"
 
 namespace kestrin {
@@ -40,7 +41,7 @@ int RunFltkReportWindow(const ReportWindowSettings& report) {
   window.copy_label(report.title.c_str());
 
   Fl_Box heading(kReportMargin, kReportMargin, w - 2 * kReportMargin, kHeadingHeight);
-  heading.copy_label(report.heading.c_str());
+  heading.copy_label(LabelText(report.heading).c_str());
   heading.labelsize(kTextSize);
   heading.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
 

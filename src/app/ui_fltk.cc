@@ -17,6 +17,7 @@
 
 #include "app/dropped_file.h"
 #include "app/form_layout.h"
+#include "app/label_text_fltk.h"
 #include "app/message_box_fltk.h"
 #include "app/open_dialog_fltk.h"
 #include "app/report_window_fltk.h"
@@ -266,13 +267,7 @@ bool FltkUi::ButtonEnabled(ButtonId button) const { return buttons_[static_cast<
 
 void FltkUi::SetStatus(const std::string& text) {
   if (!status_) return;
-  // Labels draw a symbol for "@": doubled, it is drawn as itself.
-  std::string shown;
-  for (char c : ElidedAtStart(text, status_->w() - 4)) {
-    shown += c;
-    if (c == '@') shown += '@';
-  }
-  status_->copy_label(shown.c_str());
+  status_->copy_label(LabelText(ElidedAtStart(text, status_->w() - 4)).c_str());
   status_->tooltip(nullptr);
   status_->copy_tooltip(text.c_str());
   window_->redraw();

@@ -49,8 +49,20 @@ typed() { echo "ctrl+a type:$1 Return"; }
 # Every file a folder holds, with its bytes' checksum, for "nothing changed".
 fingerprint() { (cd "$1" && find . -type f ! -name '.kestrin-lock' -exec sha256sum {} + | sort); }
 
-# --- The working folder --------------------------------------------------------
+# --- The window with the road's buttons ----------------------------------------
 shoot "$shots/window.png"
+# Each road caption fits its button: the text, trimmed of the face around
+# it, stays clear of the button's sides.
+for b in export import pack compare folder; do
+  w=84
+  [ "$b" = folder ] && w=171
+  x=$((road_x[$b] - w / 2)) y=$((road_y[$b] - 12))
+  convert "$shots/window.png" -crop "$((w - 8))x15+$((x + 4))+$((y + 5))" +repage -colorspace gray "$work/tmp/road.png"
+  text_w=$(convert "$work/tmp/road.png" -fuzz 15% -trim -format '%w' info:)
+  check "road: the caption of $b fits its button ($text_w of $((w - 8)) pixels)" [ "$text_w" -lt $((w - 12)) ]
+done
+
+# --- The working folder --------------------------------------------------------
 road_click folder
 # shellcheck disable=SC2046
 SHOT=$shots/folder-dialog.png answer "Pick Working Folder" type:"$road" Return
