@@ -137,6 +137,35 @@ TEST_F(EditRoadTest, TheWorkingFolderIsAskedForOnceAndRememberedBetweenStarts) {
   EXPECT_EQ(ui_.status(), work());
 }
 
+TEST_F(EditRoadTest, WithoutTheStringButtonsListTheExportAsksForOneAndRefusesTheDatabase) {
+  ui_.Pick(app("gtmode_data.dat"));
+  form_->Button1Click();
+  PickWorkingFolder();
+  // The list's dialog cancelled: nothing written.
+  ui_.Pick(app("31.d"));
+  road_->ExportClick();
+  EXPECT_EQ(ui_.log().back(), "dialog Pick String List|jpn_unistrdb.dat.txt");
+  EXPECT_FALSE(FileExists(work("MorvesaJ.xlsx")));
+  // The database itself is no list.
+  ui_.Pick(app("31.d"));
+  ui_.Pick(app("jpn_unistrdb.dat"));
+  road_->ExportClick();
+  ASSERT_EQ(ui_.messages().size(), 1u);
+  EXPECT_NE(ui_.messages()[0].find("jpn_unistrdb.dat"), std::string::npos) << ui_.messages()[0];
+  EXPECT_FALSE(FileExists(work("MorvesaJ.xlsx")));
+  ExpectRoadIdle();
+  // A list written by the strings action serves.
+  ui_.Pick(app("jpn_unistrdb.dat"));
+  form_->Button2Click();
+  fs::rename(fs::u8path(app("jpn_unistrdb.dat.txt")), fs::u8path(out("list.txt")));
+  StartWindow();
+  ui_.Pick(app("31.d"));
+  ui_.Pick(out("list.txt"));
+  ui_.Answer(1);
+  road_->ExportClick();
+  EXPECT_TRUE(FileExists(work("MorvesaJ.xlsx")));
+}
+
 TEST_F(EditRoadTest, ExportWritesTheWorkbookAndEveryCsvTableAndOffersTheFolder) {
   SplitAndLoadStrings();
   PickWorkingFolder();
