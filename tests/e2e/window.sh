@@ -3,9 +3,11 @@
 #   window.sh KESTRIN KESTRIN_CLI SAMPLE_FOLDER WORK_FOLDER [DRAG_SOURCE]
 # Starts its own Xvfb, runs kestrin from a folder that holds the program,
 # its Kestrin.ini and the sample data, and works it as a person would: clicks
-# the buttons, types paths into the file dialog, reads the screen. The
-# outputs must equal kestrin-cli's on the same inputs. Screenshots go to
-# WORK_FOLDER/shots. Every wait is a bounded poll.
+# the buttons, types paths into the file dialog, reads the screen; between
+# the four buttons it works the edit road (window_road.sh), and with a
+# DRAG_SOURCE it drops files on the window. The outputs must equal
+# kestrin-cli's on the same inputs. Screenshots go to WORK_FOLDER/shots.
+# Every wait is a bounded poll.
 set -uo pipefail
 kestrin=$(realpath "$1") cli=$(realpath "$2") sample=$(realpath "$3") work=$(realpath -m "$4")
 # A program that drags the files named on its command line (tests/e2e/drag_source.cc).
