@@ -81,6 +81,10 @@ check_programs() {  # check_programs FOLDER OBJDUMP FORMAT
   listing=$(cd "$folder" && cmake -E tar tf kestrin-windows-*.zip | sort | tr '\n' ' ')
   echo "package: $(ls "$folder"/kestrin-windows-*.zip): $listing"
   [ "$listing" = "Kestrin.ini README.txt kestrin-cli.exe kestrin.exe " ] || { echo "FAIL: package holds $listing"; ok=1; }
+  # The README.txt the zip holds: CR LF line ends, every action covered.
+  rm -rf "$folder/package-check" && mkdir -p "$folder/package-check"
+  (cd "$folder/package-check" && cmake -E tar xf ../kestrin-windows-*.zip README.txt) &&
+    python3 tests/e2e/package_readme_check.py "$folder/package-check/README.txt" . build/src/kestrin-cli || ok=1
   return $ok
 }
 
