@@ -7,7 +7,9 @@
 #   2. Under wine, these 32-bit programs: the unit tests (run from a folder
 #      that holds the sample data set, which some of them take apart);
 #      kestrin-cli.exe against the native build (tests/e2e/wine_cli.sh);
-#      kestrin.exe's window and one action through its real file dialog
+#      kestrin.exe's window, one original action through its real file
+#      dialog and the whole edit road through its real dialogs, each
+#      action's files equal to the native kestrin-cli's
 #      (tests/e2e/wine_window.sh).
 # Wine's 32-bit loader is a 32-bit Linux program. Where the kernel runs no
 # 32-bit code, scripts/deps/win.sh has registered an emulator for it; only
@@ -68,7 +70,7 @@ check_programs() {  # check_programs FOLDER OBJDUMP FORMAT
     echo "$(basename "$exe") imports: $dlls"
     for dll in $dlls; do
       case "$dll" in
-        KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMDLG32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL) ;;
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMDLG32.DLL | COMCTL32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL | OLE32.DLL) ;;
         *) echo "FAIL: $exe needs $dll"; ok=1 ;;
       esac
     done
@@ -204,7 +206,8 @@ wine_part "kestrin-cli.exe against the native build ($bits-bit)" \
   timeout 1800 bash tests/e2e/wine_cli.sh build/src/kestrin-cli "$run/src/kestrin-cli.exe" build/sample "$run/e2e-cli"
 
 wine_part "kestrin.exe window under wine ($bits-bit)" \
-  timeout 1200 bash tests/e2e/wine_window.sh "$run/src/kestrin.exe" build/sample "$run/e2e-cli/native/split" "$run/e2e-window"
+  timeout 1200 bash tests/e2e/wine_window.sh "$run/src/kestrin.exe" build/sample "$run/e2e-cli/native/split" "$run/e2e-window" \
+  build/src/kestrin-cli
 
 stop_part() { timeout 60 "$WINESERVER" -k 2>/dev/null || true; }
 part "end of the wine session" stop_part

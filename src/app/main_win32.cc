@@ -1,11 +1,14 @@
-// kestrin.exe: the window program on Windows. It creates the form, lets it
-// read its settings and runs the message loop until the window is closed or
-// the form asks the application to end. No argument or environment variable
-// is read.
+// kestrin.exe: the window program on Windows. It creates the form and the
+// edit road, lets them read their settings and runs the message loop until
+// the window is closed or the form asks the application to end. No argument
+// or environment variable is read.
 #include <windows.h>
 
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "app/edit_road.h"
 #include "app/form.h"
 #include "app/ui_win32.h"
 
@@ -17,24 +20,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       return 0;
     }
     kestrin::TForm1 form(&ui);
-    ui.SetClickHandler([&form](kestrin::ButtonId button) {
-      switch (button) {
-        case kestrin::ButtonId::kButton1:
-          form.Button1Click();
-          break;
-        case kestrin::ButtonId::kButton2:
-          form.Button2Click();
-          break;
-        case kestrin::ButtonId::kButton3:
-          form.Button3Click();
-          break;
-        case kestrin::ButtonId::kButton4:
-          form.Button4Click();
-          break;
-      }
-    });
+    kestrin::EditRoad road(&form, &ui);
+    ui.SetClickHandler([&form](kestrin::ButtonId button) { form.Click(button); });
+    ui.SetRoadClickHandler([&road](kestrin::RoadButton button) { road.Click(button); });
+    ui.SetDropHandler([&road](const std::vector<std::string>& paths) { road.DropFiles(paths); });
     form.FormCreate();
     if (!ui.terminated()) {
+      road.Start();
       ui.Show();
       ui.Run();
     }

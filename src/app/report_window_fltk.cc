@@ -89,7 +89,7 @@ int RunFltkReportWindow(const ReportWindowSettings& report) {
   row.resizable(nullptr);
   window.end();
   window.resizable(&view);
-  window.size_range(360, 200);
+  window.size_range(kReportMinWidth, kReportMinHeight);
   window.callback(Close, &data.back());
   window.set_modal();
 

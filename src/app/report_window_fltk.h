@@ -4,18 +4,10 @@
 #ifndef KESTRIN_APP_REPORT_WINDOW_FLTK_H
 #define KESTRIN_APP_REPORT_WINDOW_FLTK_H
 
+#include "app/report_layout.h"
 #include "app/ui.h"
 
 namespace kestrin {
-
-// The window's size when it opens, and its buttons' (the end-to-end test
-// clicks them by these).
-inline constexpr int kReportWidth = 760;
-inline constexpr int kReportHeight = 480;
-inline constexpr int kReportButtonWidth = 110;
-inline constexpr int kReportButtonHeight = 25;
-inline constexpr int kReportMargin = 10;
-inline constexpr int kReportButtonGap = 8;
 
 // Runs the window modally; returns the index of the button pressed (Escape
 // and the close box give the last one).

@@ -1,13 +1,18 @@
 #include "app/ui_win32.h"
 
-#include <commdlg.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "app/caption_fit.h"
+#include "app/choice_box_win32.h"
 #include "app/form_layout.h"
+#include "app/open_dialog_win32.h"
+#include "app/report_window_win32.h"
+#include "app/road_layout.h"
 
 namespace kestrin {
 
@@ -16,11 +21,15 @@ namespace {
 constexpr char kWindowClass[] = "KestrinForm";
 constexpr char kMessageTitle[] = "Kestrin";
 constexpr char kFontFace[] = "MS Sans Serif";
-// Room for the chosen path: far more than the system's usual limit, as
-// longer paths can be typed.
-constexpr size_t kPathRoom = 4096;
-// Control ids of the buttons: kFirstButtonId + the button's index.
+// Control ids of the buttons: kFirstButtonId + the button's index; of the
+// road's buttons, kFirstRoadButtonId + theirs.
 constexpr int kFirstButtonId = 100;
+constexpr int kFirstRoadButtonId = 200;
+// Posted once files were dropped: their action runs from the message loop,
+// after the drop has ended.
+constexpr UINT kDeliverDrop = WM_APP + 1;
+// A tooltip's text wraps at this width.
+constexpr int kTooltipWidth = 300;
 // Pixels of a control's width that its caption can't take: a label keeps
 // one at each side; a push button has its frame and the system's space
 // around the text.
@@ -31,16 +40,6 @@ constexpr int kButtonMargin = 12;
 // minimise or maximise box, no sizing border.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME;
-
-// "Description|pattern|..." as the dialog wants it: each part ended by a
-// zero, the whole ended by one more.
-std::vector<char> DialogFilter(const std::string& filter) {
-  std::vector<char> out(filter.begin(), filter.end());
-  std::replace(out.begin(), out.end(), '|', '\0');
-  out.push_back('\0');
-  out.push_back('\0');
-  return out;
-}
 
 }  // namespace
 
@@ -70,6 +69,9 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
     DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
   }
   CreateControls();
+  CreateRoadControls();
+  DragAcceptFiles(window_, TRUE);
+  StartWin32Dialogs();
 }
 
 Win32Ui::~Win32Ui() {
@@ -148,6 +150,61 @@ void Win32Ui::CreateControls() {
   }
 }
 
+void Win32Ui::CreateRoadControls() {
+  INITCOMMONCONTROLSEX common = {sizeof(common), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&common);
+  tooltips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_,
+                              nullptr);
+  if (tooltips_) SendMessageA(tooltips_, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
+  // The road's buttons come after the four in tab order.
+  std::vector<const RoadControlLayout*> buttons;
+  for (const RoadControlLayout& c : kRoadControls) {
+    if (c.kind == ControlKind::kButton) buttons.push_back(&c);
+  }
+  std::sort(buttons.begin(), buttons.end(),
+            [](const RoadControlLayout* a, const RoadControlLayout* b) { return a->tab_order < b->tab_order; });
+  for (const RoadControlLayout* c : buttons) {
+    const int index = static_cast<int>(c->button);
+    HWND button = CreateWindowExA(0, "BUTTON", c->caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                  c->x, c->y, c->width, c->height, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRoadButtonId + index)),
+                                  instance_, nullptr);
+    road_buttons_[static_cast<size_t>(index)] = button;
+    if (!button) continue;
+    FitButtonCaption(button, c->caption);
+    AddTooltip(button, c->tooltip);
+  }
+  for (const RoadControlLayout& c : kRoadControls) {
+    if (c.kind == ControlKind::kButton) continue;
+    // SS_NOTIFY: the status line takes the mouse, for its tooltip.
+    const DWORD notify = c.kind == ControlKind::kStatus ? SS_NOTIFY : 0;
+    HWND label = CreateWindowExA(0, "STATIC", c.caption, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | notify, c.x, c.y,
+                                 c.width, c.height, window_, nullptr, instance_, nullptr);
+    if (!label) continue;
+    // The status line's text changes: the full-size font, its text cut
+    // to fit (SetStatus).
+    HFONT font = c.kind == ControlKind::kStatus ? Font(kFontHeight, 0) : FittingFont(c.caption, c.width - 2 * kLabelMargin);
+    if (font) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c.kind == ControlKind::kStatus) {
+      status_ = label;
+      AddTooltip(label, c.caption);
+    }
+  }
+}
+
+void Win32Ui::AddTooltip(HWND control, const std::string& text) {
+  if (!tooltips_ || !control) return;
+  // The size every version of the common controls knows.
+  TOOLINFOA tool = {};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<char*>(text.c_str());
+  SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void Win32Ui::DrawLabel(const DRAWITEMSTRUCT* item) {
   char text[256];
   const int length = GetWindowTextA(item->hwndItem, text, static_cast<int>(sizeof(text)));
@@ -201,19 +258,36 @@ LRESULT CALLBACK Win32Ui::WindowProc(HWND window, UINT message, WPARAM wparam, L
 LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND: {
+      if (HIWORD(wparam) != BN_CLICKED) break;
+      // The action runs here, to its end, before the next message.
       const int index = LOWORD(wparam) - kFirstButtonId;
-      if (HIWORD(wparam) == BN_CLICKED && index >= 0 && index < kButtonCount) {
-        // The action runs here, to its end, before the next message. An
-        // exception must not cross the system's frames: it ends the action
-        // and is shown.
-        try {
+      if (index >= 0 && index < kButtonCount) {
+        RunAction([this, index] {
           if (on_click_) on_click_(static_cast<ButtonId>(index));
-        } catch (const std::exception& e) {
-          ShowException(e.what());
-        }
+        });
+        return 0;
+      }
+      const int road = LOWORD(wparam) - kFirstRoadButtonId;
+      if (road >= 0 && road < kRoadButtonCount) {
+        RunAction([this, road] {
+          if (on_road_click_) on_road_click_(static_cast<RoadButton>(road));
+        });
         return 0;
       }
       break;
+    }
+    case WM_DROPFILES:
+      TakeDrop(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case kDeliverDrop: {
+      std::vector<std::string> paths = std::move(dropped_);
+      dropped_.clear();
+      if (!paths.empty()) {
+        RunAction([this, &paths] {
+          if (on_drop_) on_drop_(paths);
+        });
+      }
+      return 0;
     }
     case WM_DRAWITEM: {
       const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
@@ -232,6 +306,30 @@ LRESULT Win32Ui::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+void Win32Ui::RunAction(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  }
+}
+
+void Win32Ui::TakeDrop(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    std::string path(static_cast<size_t>(length) + 1, '\0');
+    path.resize(DragQueryFileA(drop, i, path.data(), length + 1));
+    if (!path.empty()) paths.push_back(path);
+  }
+  DragFinish(drop);
+  // A drop while the last one waits for its turn is left alone.
+  if (paths.empty() || !dropped_.empty()) return;
+  dropped_ = std::move(paths);
+  PostMessageA(window_, kDeliverDrop, 0, 0);
 }
 
 void Win32Ui::SetButtonEnabled(ButtonId button, bool enabled) {
@@ -259,23 +357,7 @@ void Win32Ui::Flush() {
 }
 
 bool Win32Ui::RunOpenDialog(const OpenDialogSettings& settings, std::string* path) {
-  std::vector<char> filter = DialogFilter(settings.filter);
-  std::vector<char> file(kPathRoom, '\0');
-  settings.file_name.copy(file.data(), std::min(settings.file_name.size(), file.size() - 1));
-
-  OPENFILENAMEA dialog = {};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filter.data();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.lpstrTitle = settings.title.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  // Cancel, and a dialog that fails to open, leave everything as it was.
-  if (!GetOpenFileNameA(&dialog)) return false;
-  *path = file.data();
-  return true;
+  return RunWin32OpenDialog(window_, settings, path);
 }
 
 void Win32Ui::ShowMessage(const std::string& text) {
@@ -284,6 +366,77 @@ void Win32Ui::ShowMessage(const std::string& text) {
 
 void Win32Ui::ShowException(const std::string& text) {
   MessageBoxA(window_, text.c_str(), kMessageTitle, MB_OK | MB_ICONSTOP);
+}
+
+void Win32Ui::SetRoadButtonEnabled(RoadButton button, bool enabled) {
+  HWND b = road_buttons_[static_cast<size_t>(button)];
+  if (b) EnableWindow(b, enabled ? TRUE : FALSE);
+}
+
+void Win32Ui::SetRoadButtonCaption(RoadButton button, const std::string& caption) {
+  HWND b = road_buttons_[static_cast<size_t>(button)];
+  if (!b) return;
+  FitButtonCaption(b, caption);
+  SetWindowTextA(b, caption.c_str());
+}
+
+bool Win32Ui::ButtonEnabled(ButtonId button) const {
+  HWND b = buttons_[static_cast<size_t>(button)];
+  return b && IsWindowEnabled(b);
+}
+
+void Win32Ui::SetStatus(const std::string& text) {
+  if (!status_) return;
+  // A text too wide for the line loses its start, where a path has the
+  // folders least telling.
+  RECT rect;
+  GetClientRect(status_, &rect);
+  const int room = static_cast<int>(rect.right - rect.left) - 2 * kLabelMargin;
+  HFONT font = Font(kFontHeight, 0);
+  std::string shown = text;
+  if (font && TextExtent(font, shown).cx > room) {
+    shown = "...";
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+      const std::string tail = "..." + text.substr(cut);
+      if (TextExtent(font, tail).cx <= room) {
+        shown = tail;
+        break;
+      }
+    }
+  }
+  SetWindowTextA(status_, shown.c_str());
+  InvalidateRect(status_, nullptr, TRUE);
+  if (tooltips_) {
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(status_);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(tooltips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+bool Win32Ui::RunFolderDialog(const std::string& title, const std::string& start, std::string* path) {
+  return RunWin32FolderDialog(window_, title, start, path);
+}
+
+bool Win32Ui::RunOpenFilesDialog(const OpenDialogSettings& settings, std::vector<std::string>* paths) {
+  return RunWin32OpenFilesDialog(window_, settings, paths);
+}
+
+bool Win32Ui::RunSaveDialog(const OpenDialogSettings& settings, std::string* path) {
+  return RunWin32SaveDialog(window_, settings, path);
+}
+
+int Win32Ui::Choose(const std::string& text, const std::vector<std::string>& answers) {
+  return RunWin32Choice(window_, kMessageTitle, text, answers);
+}
+
+int Win32Ui::ShowReport(const ReportWindowSettings& report) { return RunWin32ReportWindow(window_, report); }
+
+void Win32Ui::OpenFolder(const std::string& folder) {
+  // The system's file manager; nothing happens where none opens.
+  ShellExecuteA(window_, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void Win32Ui::Terminate() {

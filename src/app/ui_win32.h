@@ -1,5 +1,8 @@
 // Win32Ui: the window drawn with the plain Win32 API, as app/form_layout.h
-// describes it, with the system's file-open dialog and message boxes.
+// and app/road_layout.h describe it (the road's buttons with tooltips),
+// with the system's file and folder dialogs and message boxes, and the
+// questions and report windows that the edit road asks for. Files dropped
+// on the window are handed to the drop handler.
 #ifndef KESTRIN_APP_UI_WIN32_H
 #define KESTRIN_APP_UI_WIN32_H
 
@@ -10,6 +13,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ui.h"
 
@@ -18,6 +22,8 @@ namespace kestrin {
 class Win32Ui : public Ui {
  public:
   using ClickHandler = std::function<void(ButtonId)>;
+  using RoadClickHandler = std::function<void(RoadButton)>;
+  using DropHandler = std::function<void(const std::vector<std::string>&)>;
 
   // Creates the window, hidden, with all its controls. ok() tells whether
   // that worked.
@@ -29,6 +35,10 @@ class Win32Ui : public Ui {
   bool ok() const { return window_ != nullptr; }
   // Called with the button's id when a button is clicked.
   void SetClickHandler(ClickHandler handler) { on_click_ = std::move(handler); }
+  void SetRoadClickHandler(RoadClickHandler handler) { on_road_click_ = std::move(handler); }
+  // Called with the full paths of files dropped on the window, from the
+  // message loop once the drop has ended.
+  void SetDropHandler(DropHandler handler) { on_drop_ = std::move(handler); }
   // Shows the window centred on the screen.
   void Show();
   // Runs the message loop until the window is closed or Terminate is
@@ -44,11 +54,28 @@ class Win32Ui : public Ui {
   void ShowMessage(const std::string& text) override;
   void ShowException(const std::string& text) override;
   void Terminate() override;
+  void SetRoadButtonEnabled(RoadButton button, bool enabled) override;
+  void SetRoadButtonCaption(RoadButton button, const std::string& caption) override;
+  bool ButtonEnabled(ButtonId button) const override;
+  void SetStatus(const std::string& text) override;
+  bool RunFolderDialog(const std::string& title, const std::string& start, std::string* path) override;
+  bool RunOpenFilesDialog(const OpenDialogSettings& settings, std::vector<std::string>* paths) override;
+  bool RunSaveDialog(const OpenDialogSettings& settings, std::string* path) override;
+  int Choose(const std::string& text, const std::vector<std::string>& answers) override;
+  int ShowReport(const ReportWindowSettings& report) override;
+  void OpenFolder(const std::string& folder) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
+  void CreateRoadControls();
+  // A tooltip for a control, shown while the mouse rests on it.
+  void AddTooltip(HWND control, const std::string& text);
+  // Runs a handler of the window's; an exception must not cross the
+  // system's frames: it ends the action and is shown.
+  void RunAction(const std::function<void()>& action);
+  void TakeDrop(HDROP drop);
   void DrawLabel(const DRAWITEMSTRUCT* item);
   // The captions' face at a pixel height and average character width (0:
   // the face's own), made once and kept until the window goes.
@@ -66,7 +93,13 @@ class Win32Ui : public Ui {
   // The pixel height of a line in the full-size font.
   int caption_height_ = 0;
   std::array<HWND, kButtonCount> buttons_{};
+  std::array<HWND, kRoadButtonCount> road_buttons_{};
+  HWND status_ = nullptr;
+  HWND tooltips_ = nullptr;
   ClickHandler on_click_;
+  RoadClickHandler on_road_click_;
+  DropHandler on_drop_;
+  std::vector<std::string> dropped_;
   bool terminated_ = false;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end test of kestrin.exe under wine in a virtual X server:
-#   wine_window.sh KESTRIN_EXE SAMPLE_FOLDER REFERENCE_SPLIT_FOLDER WORK_FOLDER
+#   wine_window.sh KESTRIN_EXE SAMPLE_FOLDER REFERENCE_SPLIT_FOLDER WORK_FOLDER [KESTRIN_CLI]
 # WINELOADER names the wine loader to run it with; WINEPREFIX and the other
 # wine variables come from the caller. XVFB_DISPLAY, when set, is the display
 # of an Xvfb on which the caller's wine session runs; else the script starts
@@ -9,10 +9,14 @@
 # window's title, client size and frame, clicks the container splitter
 # through the real file dialog (typing the path of the sample container,
 # which lies in another folder) and waits for the pieces and dumps in the
-# program's folder to equal REFERENCE_SPLIT_FOLDER's. Screenshots go to
-# WORK_FOLDER/shots. Every wait is a bounded poll.
+# program's folder to equal REFERENCE_SPLIT_FOLDER's. With KESTRIN_CLI (the
+# native command line), it then runs the string database button and works
+# the edit road (wine_window_road.sh), comparing each action's files with
+# KESTRIN_CLI's. Screenshots go to WORK_FOLDER/shots. Every wait is a
+# bounded poll.
 set -uo pipefail
 exe=$(realpath "$1") sample=$(realpath "$2") reference=$(realpath "$3") work=$(realpath -m "$4")
+cli=${5:+$(realpath "$5")}
 wine=${WINELOADER:?WINELOADER names the wine loader}
 
 source "$(dirname "$0")/window_lib.sh"
@@ -81,11 +85,12 @@ check "the layout names 7 labels and 4 buttons" [ "$(wc -l <<<"$controls")" -eq 
 
 # painted IMAGE DX DY: the main window in IMAGE (its client area at DX,DY)
 # is painted whole. Emulated, painting takes a while after the window
-# shows. Painted, the window's background (a free spot below Button4) is
+# shows. Painted, the window's background (a free spot below Button4, above
+# the road's heading) is
 # light, and each control shows it at a spot of its own: a label's top-left
 # corner, the left end of a button's face.
 painted() {
-  local format="%[fx:p{$(($2 + 100)),$(($3 + 250))}.intensity > 0.5] %[pixel:p{$(($2 + 100)),$(($3 + 250))}]"
+  local format="%[fx:p{$(($2 + 100)),$(($3 + 199))}.intensity > 0.5] %[pixel:p{$(($2 + 100)),$(($3 + 199))}]"
   local name x y w h
   while read -r name x y w h; do
     case "$name" in
@@ -186,6 +191,23 @@ if wait_until 180 shown "Pick GTDTl Source"; then
   import -window root "$shots/after-split.png"
 else
   fail "Button1 opens the dialog 'Pick GTDTl Source'"
+fi
+
+# --- The edit road ----------------------------------------------------------
+if [ -n "$cli" ]; then
+  # Button2, the string database (x 17, y 80): its list lands beside the
+  # program, and the road's actions use it.
+  xdotool mousemove --window "$main" 102 92 click 1
+  if wait_until 180 shown "Pick WSDB Source"; then
+    xdotool windowfocus --sync "$(window_named "Pick WSDB Source")"
+    xdotool type --delay 10 "$(windows_path "$sample/jpn_unistrdb.dat")"
+    xdotool key Return
+    check "Button2 writes the string list beside the program" wait_until 120 test -s "$app/jpn_unistrdb.dat.txt"
+    check "the window is painted after the string list" wait_until 60 shoot_main "$work/after-strings-window.png" 0 0
+    source "$(dirname "$0")/wine_window_road.sh"
+  else
+    fail "Button2 opens the dialog 'Pick WSDB Source'"
+  fi
 fi
 close_kestrin
 

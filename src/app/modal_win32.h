@@ -1,0 +1,31 @@
+// What the Win32 window's own modal windows (questions, report windows)
+// share: the loop that serves one of them until it is answered, its place
+// on the screen, and the system's message font.
+#ifndef KESTRIN_APP_MODAL_WIN32_H
+#define KESTRIN_APP_MODAL_WIN32_H
+
+#include <windows.h>
+
+namespace kestrin {
+
+// Serves messages until *done is set: the owner (and so the whole window)
+// takes no input meanwhile; Tab, Enter and Escape work the modal window as
+// in a dialog, and Escape anywhere in it sends it IDCANCEL. A quit asked for
+// meanwhile ends the loop and is passed on. The owner is enabled and active
+// again afterwards; the caller destroys the window.
+void RunModal(HWND owner, HWND window, const bool* done);
+
+// Centres a window on the screen's work area and shows it.
+void ShowCentred(HWND window);
+
+// The font of message boxes, made once; the stock GUI font when the system
+// doesn't say.
+HFONT MessageFont();
+
+// Registers a window class once (later calls only return true); false when
+// it can't be registered.
+bool RegisterWindowClass(const char* name, WNDPROC procedure, HINSTANCE instance);
+
+}  // namespace kestrin
+
+#endif  // KESTRIN_APP_MODAL_WIN32_H
