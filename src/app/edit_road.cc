@@ -52,12 +52,12 @@ constexpr ButtonId kButtons[kButtonCount] = {ButtonId::kButton1, ButtonId::kButt
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::u8path(path), ec);
+  return fs::exists(NativePath(path), ec);
 }
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(fs::u8path(path), ec);
+  return fs::is_directory(NativePath(path), ec);
 }
 
 // "a, b, c and 3 more" of the files' names.

@@ -49,7 +49,7 @@ class Steps {
 
 bool IsThere(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(std::filesystem::u8path(path), ec);
+  return std::filesystem::exists(NativePath(path), ec);
 }
 
 }  // namespace

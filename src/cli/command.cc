@@ -63,8 +63,8 @@ bool PrepareOutFolder(const std::string& out, std::string* folder, std::string* 
     return true;
   }
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::u8path(out), ec);
-  if (ec || !std::filesystem::is_directory(std::filesystem::u8path(out), ec)) {
+  std::filesystem::create_directories(NativePath(out), ec);
+  if (ec || !std::filesystem::is_directory(NativePath(out), ec)) {
     *error = out + " - Folder Creation Error";
     return false;
   }
@@ -82,7 +82,7 @@ bool LoadSettingsFor(const std::string& path_given, RowUse use, bool quiet, Sett
     std::error_code ec;
     // A file beside the program that is there but can't be read is as
     // much an error as a named one: its row lengths were meant to apply.
-    if (named || std::filesystem::exists(std::filesystem::u8path(path), ec)) {
+    if (named || std::filesystem::exists(NativePath(path), ec)) {
       *error = path + kFileOpenError;
       return false;
     }
@@ -113,7 +113,7 @@ void WarnRowLengthMisfits(const std::string& folder, const RowLengthLookup& row_
     char name[32];
     std::snprintf(name, sizeof name, "%02d.d", kSplitTable[i].number);
     std::error_code ec;
-    const auto path = std::filesystem::u8path(folder + name);
+    const auto path = NativePath(folder + name);
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) continue;

@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "cli/help.h"
 #include "fields/split_table.h"
+#include "platform/paths.h"
 #include "settings/result_name_base.h"
 #include "tables/export_run.h"
 #include "tables/workbook_export.h"
@@ -20,7 +21,7 @@ namespace {
 bool SameFolder(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const bool same = fs::equivalent(fs::u8path(a.empty() ? "." : a), fs::u8path(b.empty() ? "." : b), ec);
+  const bool same = fs::equivalent(NativePath(a.empty() ? "." : a), NativePath(b.empty() ? "." : b), ec);
   return !ec && same;
 }
 

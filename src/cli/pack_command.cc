@@ -11,6 +11,7 @@
 #include "extract/container.h"
 #include "pack/pack_container.h"
 #include "pack/string_database_pack.h"
+#include "platform/paths.h"
 
 namespace kestrin::cli {
 
@@ -21,7 +22,7 @@ namespace {
 // files the template has no place for are named, as they are left out.
 bool CheckPieceFolder(const std::string& splits, const std::string& like) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::u8path(splits.empty() ? "." : splits), ec)) return true;
+  if (!std::filesystem::is_directory(NativePath(splits.empty() ? "." : splits), ec)) return true;
   DiffVersion folder, container;
   // A folder of pieces and the template, each listed as a comparison sees
   // it; the template's own failures are reported by the pack itself.

@@ -14,6 +14,7 @@
 #include "diff/diff_version.h"
 #include "diff/dump_rows.h"
 #include "platform/folder_locks.h"
+#include "platform/paths.h"
 
 namespace kestrin {
 
@@ -153,7 +154,7 @@ Status RunDiff(const DiffJob& job, DiffReport* report, DiffSummary* summary) {
     std::vector<FolderUse> folders;
     for (const std::string* path : {&job.old_path, &job.new_path}) {
       std::error_code ec;
-      if (std::filesystem::is_directory(std::filesystem::u8path(*path), ec)) {
+      if (std::filesystem::is_directory(NativePath(*path), ec)) {
         folders.push_back({*path, LockMode::kShared});
       }
     }

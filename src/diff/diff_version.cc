@@ -34,7 +34,7 @@ Status DiffVersion::Open(const std::string& path) {
   pieces_.clear();
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path native = fs::u8path(path);
+  const fs::path native = NativePath(path);
   folder_ = fs::is_directory(native, ec);
   if (folder_) {
     folder_path_ = WithTrailingSeparator(path);
@@ -42,7 +42,7 @@ Status DiffVersion::Open(const std::string& path) {
     if (ec) return Status::Message(path + kFileOpenError);
     for (; it != fs::directory_iterator(); it.increment(ec)) {
       if (ec) return Status::Message(path + kFileReadError);
-      const int n = PieceNumberOf(it->path().filename().u8string());
+      const int n = PieceNumberOf(PathText(it->path().filename()));
       if (n > 0) numbers_.push_back(n);
     }
     std::sort(numbers_.begin(), numbers_.end());

@@ -149,12 +149,12 @@ Status ReadPiece(const std::string& path, int number, ContainerFile* file, PackP
                  uint8_t* blocks) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status status = fs::status(fs::u8path(path), ec);
+  const fs::file_status status = fs::status(NativePath(path), ec);
   if (status.type() == fs::file_type::not_found) {
     return Status::Message(path + kFileOpenError + ": the file of piece " + std::to_string(number) + " is missing");
   }
   if (status.type() == fs::file_type::regular) {
-    const uintmax_t size = fs::file_size(fs::u8path(path), ec);
+    const uintmax_t size = fs::file_size(NativePath(path), ec);
     if (!ec && size > UINT32_MAX) {
       return Status::Message(path + " - File Too Large: a piece holds at most " + std::to_string(UINT32_MAX) +
                              " bytes");
@@ -261,7 +261,7 @@ Status PackedContainer::Prepare(const PackRequest& request) {
   out_folder_ = request.out_folder;
   std::vector<FolderUse> folders = {{request.splits, LockMode::kShared}};
   std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::u8path(out_folder_.empty() ? "." : out_folder_), ec)) {
+  if (std::filesystem::is_directory(NativePath(out_folder_.empty() ? "." : out_folder_), ec)) {
     folders.push_back({out_folder_, LockMode::kExclusive});
   }
   Status status = locks_.Take(folders);

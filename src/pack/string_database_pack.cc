@@ -176,7 +176,7 @@ Status PackedStringDatabase::Prepare(const StringPackRequest& request) {
     out_folder_ = request.out_folder;
     std::vector<FolderUse> folders = {{ExtractFilePath(request.list), LockMode::kShared}};
     std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::u8path(out_folder_.empty() ? "." : out_folder_), ec)) {
+    if (std::filesystem::is_directory(NativePath(out_folder_.empty() ? "." : out_folder_), ec)) {
       folders.push_back({out_folder_, LockMode::kExclusive});
     }
     Status status = locks_.Take(folders);
@@ -197,7 +197,7 @@ Status PackedStringDatabase::Prepare(const StringPackRequest& request) {
                              "folder");
     }
 
-    if (std::filesystem::is_directory(std::filesystem::u8path(request.list), ec)) {
+    if (std::filesystem::is_directory(NativePath(request.list), ec)) {
       return Status::Message(request.list + " - is a folder: a string database as the template (" + request.like +
                              ") packs a string list; name the list file, for example " +
                              ExtractFileName(request.like) + ".txt");

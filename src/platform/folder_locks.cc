@@ -15,13 +15,13 @@ namespace {
 
 std::string FullPath(const std::string& folder) {
   std::error_code ec;
-  fs::path path = fs::weakly_canonical(fs::absolute(fs::u8path(folder.empty() ? std::string(".") : folder), ec), ec);
-  return path.lexically_normal().u8string();
+  fs::path path = fs::weakly_canonical(fs::absolute(NativePath(folder.empty() ? std::string(".") : folder), ec), ec);
+  return PathText(path.lexically_normal());
 }
 
 bool JournalStands(const std::string& folder) {
   std::error_code ec;
-  return fs::exists(fs::u8path(folder + kJournalName), ec);
+  return fs::exists(NativePath(folder + kJournalName), ec);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
+
 namespace kestrin {
 
 namespace {
@@ -49,7 +51,7 @@ class SystemFiles : public InputFiles {
     // A folder opens for reading on some systems and reports an absurd
     // size; it is no file to read.
     std::error_code ec;
-    const std::filesystem::file_type type = std::filesystem::status(std::filesystem::u8path(path), ec).type();
+    const std::filesystem::file_type type = std::filesystem::status(NativePath(path), ec).type();
     if (type == std::filesystem::file_type::directory) return ReadResult::kOpenFailed;
     // A named pipe has no end to seek to, and opening one that no program
     // writes to would wait for ever.

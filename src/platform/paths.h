@@ -4,6 +4,7 @@
 #ifndef KESTRIN_PLATFORM_PATHS_H
 #define KESTRIN_PLATFORM_PATHS_H
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 // folder with a separator at its end, unless it is empty or has one already.
 std::string WithTrailingSeparator(std::string folder);
+
+// A path of the tool's as a filesystem path, and back. The tool's paths are
+// byte strings as this system's narrow file functions take them (fopen and
+// the like): UTF-8 here, the ANSI code page on Windows, where command-line
+// arguments and dialogs give them so. A name that the code page can't show
+// comes back with '?' in its place.
+std::filesystem::path NativePath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
 
 // The full file name of the running program; empty when it can't be found.
 std::string ProgramFileName();

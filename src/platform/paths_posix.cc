@@ -1,5 +1,6 @@
-// Paths on POSIX systems: "/" separates folders; the program's own file name
-// comes from the process's link to its executable.
+// Paths on POSIX systems: "/" separates folders; a path's bytes are the
+// system's own; the program's own file name comes from the process's link
+// to its executable.
 #include <unistd.h>
 
 #include <vector>
@@ -10,6 +11,10 @@ namespace kestrin {
 
 const char kPathDelimiters[] = "/";
 const char kPathSeparator = '/';
+
+std::filesystem::path NativePath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 std::string ProgramFileName() {
   std::vector<char> name(4096);

@@ -29,12 +29,12 @@ bool FileOps::Sync(const std::string& path) { return SyncFileAt(path); }
 
 bool FileOps::Exists(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(fs::u8path(path), ec));
+  return fs::exists(fs::symlink_status(NativePath(path), ec));
 }
 
 bool FileOps::IsFolder(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(fs::u8path(path), ec);
+  return fs::is_directory(NativePath(path), ec);
 }
 
 bool FileOps::Keep(const std::string& path, const std::string& backup) { return KeepUnderSecondName(path, backup); }
@@ -43,7 +43,7 @@ bool FileOps::Rename(const std::string& from, const std::string& to) { return Re
 
 bool FileOps::Remove(const std::string& path) {
   std::error_code ec;
-  fs::remove(fs::u8path(path), ec);
+  fs::remove(NativePath(path), ec);
   return !ec;
 }
 
@@ -327,7 +327,7 @@ Status FinishInterrupted(const std::string& folder, FileOps* ops, std::string* n
   {
     std::error_code ec;
     // A journal is a few lines; anything far larger isn't one of ours.
-    const fs::path path = fs::u8path(journal);
+    const fs::path path = NativePath(journal);
     if (fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) <= (size_t{1} << 20) && !ec) {
       ByteBuffer bytes;
       if (ReadWholeFile(journal, &bytes) == ReadResult::kOk) {
@@ -358,9 +358,9 @@ Status FinishInterrupted(const std::string& folder, FileOps* ops, std::string* n
   }
   size_t removed = 0;
   std::error_code ec;
-  for (fs::directory_iterator it(fs::u8path(folder.empty() ? std::string(".") : folder), ec), end; !ec && it != end;
+  for (fs::directory_iterator it(NativePath(folder.empty() ? std::string(".") : folder), ec), end; !ec && it != end;
        it.increment(ec)) {
-    const std::string name = it->path().filename().u8string();
+    const std::string name = PathText(it->path().filename());
     const std::string journal_prefix = std::string(kJournalName) + "-";
     const bool journal_temporary =
         name.compare(0, journal_prefix.size(), journal_prefix) == 0 && IsRunToken(name.substr(journal_prefix.size()));

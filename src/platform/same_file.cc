@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
+
 namespace kestrin {
 
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const bool same = fs::equivalent(fs::u8path(a.empty() ? "." : a), fs::u8path(b.empty() ? "." : b), ec);
+  const bool same = fs::equivalent(NativePath(a.empty() ? "." : a), NativePath(b.empty() ? "." : b), ec);
   return !ec && same;
 }
 

@@ -75,7 +75,7 @@ Status ExportSplit(const ExportJob& job, const NameTexts* names, const SplitInfo
 
 std::string SplitsFolderOf(const std::string& path) {
   std::error_code ec;
-  if (!path.empty() && std::filesystem::is_directory(std::filesystem::u8path(path), ec)) {
+  if (!path.empty() && std::filesystem::is_directory(NativePath(path), ec)) {
     return WithTrailingSeparator(path);
   }
   return ExtractFilePath(path);

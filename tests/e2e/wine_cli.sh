@@ -44,6 +44,14 @@ actions=(
   "diff-text         1 diff in/pieces in/changed --settings in/Kestrin.ini --strings in/list.txt in/list.txt"
   # (JSON names the versions as given: the same text for both programs.)
   "diff-json         1 diff %/in/gtmode_data.dat %/in/changed --settings in/Kestrin.ini --format json"
+  # A folder whose name has a letter beyond ASCII (the Windows program gets
+  # it in its code page); quiet, as the two print such a name in their own
+  # encodings.
+  "split-accented    0 split in/gtmode_data.dat --out @/café --settings in/Kestrin.ini --quiet"
+  "export-accented   0 export @/café/31.d --strings in/list.txt --out @/café/tables --settings in/Kestrin.ini --quiet"
+  "import-accented   0 import @/café/tables/_engine.csv --splits @/café --strings in/list.txt --settings in/Kestrin.ini --quiet"
+  "diff-accented     0 diff @/café in/gtmode_data.dat --settings in/Kestrin.ini --quiet"
+  "pack-accented     0 pack @/café --like in/gtmode_data.dat --out @/café/packed --quiet"
   # Failures: a file of another kind, a missing one, a usage error.
   "split-not-gtdt    1 split in/Kestrin.ini --out @/not-gtdt --settings in/Kestrin.ini"
   "strings-missing   1 strings in/none.dat --out @/missing --settings in/Kestrin.ini"
