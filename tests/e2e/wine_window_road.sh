@@ -94,6 +94,31 @@ while read -r name x y w h; do
   check "road: $name's caption is whole" whole Button "$x" "$y" "$w" "$h"
 done <<<"$road_buttons"
 
+# --- A tooltip: the mouse resting on a road button shows what it does ------------
+import -window root "$work/tmp/no-tip.png"
+tip_shown() {
+  import -window root "$work/tmp/tip.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$work/tmp/no-tip.png" "$work/tmp/tip.png" null: 2>&1)" -gt 500 ]
+}
+tip_gone() {
+  import -window root "$work/tmp/tip.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$work/tmp/no-tip.png" "$work/tmp/tip.png" null: 2>&1)" = 0 ]
+}
+road_hover() {
+  local name x y w h
+  read -r name x y w h < <(grep "^$1 " <<<"$road_buttons")
+  xdotool mousemove --window "$main" $((x + w / 2)) $((y + h / 2)) sleep 0.2 mousemove --window "$main" $((x + w / 2 + 1)) $((y + h / 2))
+}
+road_hover ExportButton
+if wait_until 60 tip_shown; then
+  pass "road: Export shows its tooltip"
+  cp "$work/tmp/tip.png" "$shots/tooltip.png"
+else
+  fail "road: Export shows its tooltip"
+fi
+xdotool mousemove 0 0
+check "road: the tooltip goes with the mouse" wait_until 60 tip_gone
+
 # --- The working folder: the system's folder dialog, a path typed ---------------
 road_click FolderButton
 SHOT=$shots/folder-dialog.png answer "Pick Working Folder" type:"$(windows_path "$road")" Return
