@@ -354,6 +354,12 @@ std::string Win32Ui::ButtonCaption(ButtonId button) const {
 
 void Win32Ui::Flush() {
   if (window_) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // A look at the queue, taking nothing from it: the system then doesn't
+  // take a window that shows an action's progress for one that hangs (and
+  // draw it as "Not Responding" over the status line). No click is served
+  // before the action ends.
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 bool Win32Ui::RunOpenDialog(const OpenDialogSettings& settings, std::string* path) {
