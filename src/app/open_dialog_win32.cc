@@ -73,6 +73,12 @@ std::string TypedFolder(HWND dialog) {
   return text;
 }
 
+// Posted to the folder dialog once it is up: the edit field takes the
+// focus with its text selected, so that a typed path replaces the text. A
+// posted message comes after the dialog has set its own focus and before it
+// is first painted.
+constexpr UINT kFocusFolderEdit = WM_APP + 0x100;
+
 // OK with the whole path of a folder in the edit field takes that folder,
 // whatever the tree shows (not every system's dialog does so itself).
 LRESULT CALLBACK FolderDialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -84,18 +90,16 @@ LRESULT CALLBACK FolderDialogProcedure(HWND dialog, UINT message, WPARAM wparam,
       return 0;
     }
   }
+  if (message == kFocusFolderEdit) {
+    HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+    if (edit) {
+      SetFocus(edit);
+      SendMessageA(edit, EM_SETSEL, 0, -1);
+    }
+    return 0;
+  }
   return d && d->system_procedure ? CallWindowProcA(d->system_procedure, dialog, message, wparam, lparam)
                                   : DefWindowProcA(dialog, message, wparam, lparam);
-}
-
-// The edit field takes the focus with its text selected, once the dialog
-// has set its own focus: a typed path then replaces the text.
-void CALLBACK FocusFolderEdit(HWND dialog, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(dialog, timer);
-  HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-  if (!edit) return;
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
 // Once the folder dialog is up: its title, the start folder selected, the
@@ -108,7 +112,7 @@ int CALLBACK FolderDialogEvent(HWND dialog, UINT message, LPARAM, LPARAM data) {
     if (*d->start) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(d->start));
     d->system_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderDialogProcedure)));
-    SetTimer(dialog, 1, 0, FocusFolderEdit);
+    PostMessageA(dialog, kFocusFolderEdit, 0, 0);
   } else if (message == BFFM_VALIDATEFAILEDA) {
     MessageBoxA(dialog, "That is no folder: pick one in the list, or type the whole path of a folder that exists.",
                 "Kestrin", MB_OK | MB_ICONINFORMATION);
