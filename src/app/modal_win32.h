@@ -1,6 +1,6 @@
-// What the Win32 window's own modal windows (questions, report windows)
-// share: the loop that serves one of them until it is answered, its place
-// on the screen, and the system's message font.
+// What the Win32 window's own windows share: the loop that serves a modal
+// one (a question, a report window) until it is answered, its place on the
+// screen, the system's message font, and their window classes.
 #ifndef KESTRIN_APP_MODAL_WIN32_H
 #define KESTRIN_APP_MODAL_WIN32_H
 

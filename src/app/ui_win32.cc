@@ -10,6 +10,7 @@
 #include "app/caption_fit.h"
 #include "app/choice_box_win32.h"
 #include "app/form_layout.h"
+#include "app/modal_win32.h"
 #include "app/open_dialog_win32.h"
 #include "app/report_window_win32.h"
 #include "app/road_layout.h"
@@ -44,14 +45,7 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME;
 }  // namespace
 
 Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
-  WNDCLASSA window_class = {};
-  window_class.lpfnWndProc = WindowProc;
-  window_class.hInstance = instance_;
-  window_class.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-  window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = kWindowClass;
-  if (!RegisterClassA(&window_class)) return;
+  if (!RegisterWindowClass(kWindowClass, WindowProc, instance_)) return;
 
   // The outer size that gives the client area its size.
   RECT rect = {0, 0, kClientWidth, kClientHeight};

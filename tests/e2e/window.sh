@@ -141,22 +141,6 @@ pick() {
   pass "button $n: dialog '$title'"
 }
 
-# same_files FOLDER_A FOLDER_B PATTERN...: every file of B matching a pattern
-# is in A, byte for byte, and there is at least one.
-same_files() {
-  local a=$1 b=$2 count=0
-  shift 2
-  local f
-  for pattern in "$@"; do
-    for f in "$b"/$pattern; do
-      [ -e "$f" ] || continue
-      count=$((count + 1))
-      cmp -s "$f" "$a/$(basename "$f")" || { echo "  differs: $(basename "$f")"; return 1; }
-    done
-  done
-  [ "$count" -gt 0 ]
-}
-
 settings=$app/Kestrin.ini
 
 # --- A cancelled dialog changes nothing ---------------------------------------

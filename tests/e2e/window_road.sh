@@ -4,6 +4,7 @@
 # dialogs, report windows and questions, and checks that each action's files
 # equal kestrin-cli's on the same inputs. Uses window.sh's helpers.
 
+road_check=$(dirname "$0")/road_check.py
 road=$work/road          # the working folder
 splits=$work/road-splits # splits that the import edits
 list=$app/jpn_unistrdb.dat.txt
@@ -37,17 +38,9 @@ answer() {
   done
   return 0
 }
-# A report window's button I of N (the buttons sit at its bottom right).
-report_button() {
-  local id=$1 i=$2 n=$3
-  local row_w=$((n * 110 + (n - 1) * 8))
-  xdotool mousemove --window "$id" $((760 - 10 - row_w + i * 118 + 55)) $((480 - 10 - 25 + 12)) click 1
-}
 # The text of the FLTK field is typed over the preset name: select it all.
 typed() { echo "ctrl+a type:$1 Return"; }
 
-# Every file a folder holds, with its bytes' checksum, for "nothing changed".
-fingerprint() { (cd "$1" && find . -type f ! -name '.kestrin-lock' -exec sha256sum {} + | sort); }
 
 # --- The window with the road's buttons ----------------------------------------
 shoot "$shots/window.png"
@@ -80,14 +73,8 @@ if SHOT=$shots/export-done.png answer "Kestrin" Escape; then
   "$cli" export "$app" --strings "$list" --format csv --out "$work/cli/road/csv" --settings "$settings" >/dev/null
   "$cli" export "$app" --strings "$list" --format xlsx --out "$work/cli/road/xlsx" --settings "$settings" >/dev/null
   check "road: export's CSV tables equal kestrin-cli's" same_files "$road" "$work/cli/road/csv" '*.csv'
-  # A workbook records when it was made: every other part must be equal.
-  check "road: export's workbook equals kestrin-cli's but for its date" /usr/bin/python3 - "$road" "$work/cli/road/xlsx" <<'PY'
-import glob, os, sys, zipfile
-a, b = (zipfile.ZipFile(glob.glob(os.path.join(d, "*.xlsx"))[0]) for d in sys.argv[1:3])
-names = sorted(n for n in a.namelist() if n != "docProps/core.xml")
-assert names == sorted(n for n in b.namelist() if n != "docProps/core.xml")
-assert all(a.read(n) == b.read(n) for n in names)
-PY
+  check "road: export's workbook equals kestrin-cli's but for its date" \
+    /usr/bin/python3 "$road_check" same-workbook "$road" "$work/cli/road/xlsx"
 fi
 # Again: the tables there may hold edits, so it asks; Cancel keeps them.
 before=$(fingerprint "$road")
@@ -101,16 +88,7 @@ fi
 
 # --- Import: a preview, Cancel, then Apply --------------------------------------
 # Every engine's Pwr one more, in the exported CSV table.
-/usr/bin/python3 - "$road/_engine.csv" <<'PY'
-import csv, io, sys
-rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
-pwr = rows[0].index("Pwr")
-for row in rows[1:]:
-    row[pwr] = str(int(row[pwr]) + 1)
-out = io.StringIO()
-csv.writer(out, lineterminator="\r\n").writerows(rows)
-open(sys.argv[1], "w", newline="", encoding="utf-8").write(out.getvalue())
-PY
+/usr/bin/python3 "$road_check" raise-power "$road/_engine.csv"
 import_preview() {
   road_click import
   answer "Pick Edited Tables" ctrl+a type:"$road/_engine.csv" Return &&

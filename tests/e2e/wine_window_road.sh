@@ -6,6 +6,7 @@
 # checks that each action's files equal the native kestrin-cli's on the same
 # inputs. Uses wine_window.sh's helpers. Every wait is a bounded poll.
 
+road_check=$(dirname "$0")/road_check.py
 road=$work/road          # the working folder
 splits=$work/road-splits # splits that the import edits
 list=$app/jpn_unistrdb.dat.txt
@@ -56,12 +57,6 @@ answer() {
   done
   return 0
 }
-# A report window's button I of N, by the report window's layout.
-report_button() {
-  local id=$1 i=$2 n=$3
-  local row_w=$((n * 110 + (n - 1) * 8))
-  xdotool mousemove --window "$id" $((760 - 10 - row_w + i * 118 + 55)) $((480 - 10 - 25 + 12)) click 1
-}
 # Idle: every button of the window (the four and the road's) shows its
 # caption as at start-up, enabled (inside the focus frame, which moves).
 button_rects=$( (grep '^Button' <<<"$controls"; cat <<<"$road_buttons") |
@@ -76,20 +71,9 @@ idle() {
   done
 }
 check "road: idle after the string list" wait_until 120 idle
-
-same_files() {  # same_files A B PATTERN: every file of B matching PATTERN, equal in A
-  local f count=0
-  for f in "$2"/$3; do
-    [ -e "$f" ] || continue
-    count=$((count + 1))
-    cmp -s "$f" "$1/$(basename "$f")" || { echo "  differs: $(basename "$f")"; return 1; }
-  done
-  [ "$count" -gt 0 ]
-}
 differ() { ! cmp -s "$1" "$2"; }
-fingerprint() { (cd "$1" && find . -type f ! -name '.kestrin-lock' -exec sha256sum {} + | sort); }
 
-# --- The window with the road's buttons ----------------------------------------
+# --- The road's captions, whole -------------------------------------------------
 while read -r name x y w h; do
   check "road: $name's caption is whole" whole Button "$x" "$y" "$w" "$h"
 done <<<"$road_buttons"
@@ -135,14 +119,8 @@ if SHOT=$shots/export-done.png answer "Kestrin" Escape; then
   "$cli" export "$app" --strings "$list" --format csv --out "$work/cli/csv" --settings "$settings" >/dev/null
   "$cli" export "$app" --strings "$list" --format xlsx --out "$work/cli/xlsx" --settings "$settings" >/dev/null
   check "road: export's CSV tables equal kestrin-cli's" same_files "$road" "$work/cli/csv" '*.csv'
-  # A workbook records when it was made: every other part must be equal.
-  check "road: export's workbook equals kestrin-cli's but for its date" /usr/bin/python3 - "$road" "$work/cli/xlsx" <<'PY'
-import glob, os, sys, zipfile
-a, b = (zipfile.ZipFile(glob.glob(os.path.join(d, "*.xlsx"))[0]) for d in sys.argv[1:3])
-names = sorted(n for n in a.namelist() if n != "docProps/core.xml")
-assert names == sorted(n for n in b.namelist() if n != "docProps/core.xml")
-assert all(a.read(n) == b.read(n) for n in names)
-PY
+  check "road: export's workbook equals kestrin-cli's but for its date" \
+    /usr/bin/python3 "$road_check" same-workbook "$road" "$work/cli/xlsx"
 fi
 # Again: the tables there may hold edits, so it asks; Escape keeps them.
 before=$(fingerprint "$road")
@@ -156,16 +134,7 @@ fi
 
 # --- Import: a preview, Cancel, then Apply of two tables -----------------------
 # Every engine's Pwr one more, in the exported CSV table.
-/usr/bin/python3 - "$road/_engine.csv" <<'PY'
-import csv, io, sys
-rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
-pwr = rows[0].index("Pwr")
-for row in rows[1:]:
-    row[pwr] = str(int(row[pwr]) + 1)
-out = io.StringIO()
-csv.writer(out, lineterminator="\r\n").writerows(rows)
-open(sys.argv[1], "w", newline="", encoding="utf-8").write(out.getvalue())
-PY
+/usr/bin/python3 "$road_check" raise-power "$road/_engine.csv"
 # import_preview NAMES: the dialog opens in the working folder (the
 # workbook there is proposed); NAMES is typed into its name field.
 import_preview() {
