@@ -175,6 +175,23 @@ else
   fail "road: no import preview for Apply"
 fi
 
+# --- Import refused: every problem in the report window, nothing changed --------
+mkdir -p "$work/refused"
+sed '2s/^\([^,]*\),[^,]*,/\1,not a number,/' "$road/_engine.csv" >"$work/refused/_engine.csv"
+before=$(fingerprint "$splits")
+road_click ImportButton
+if answer "Pick Edited Tables" type:"$(windows_path "$work/refused/_engine.csv")" Return &&
+  answer "Pick a Split of the Folder to Change" type:"$(windows_path "$splits/31.d")" Return &&
+  wait_until 120 shown "Import Tables"; then
+  wait_until 60 settled "$(window_named "Import Tables")" "$shots/import-refused.png"
+  xdotool windowfocus --sync "$(window_named "Import Tables")" key Escape
+  check "road: Escape closes the refusal" wait_until 60 gone "Import Tables"
+  check "road: a refused import leaves every split byte-identical" [ "$(fingerprint "$splits")" = "$before" ]
+  check "road: idle after the refusal" wait_until 60 idle
+else
+  fail "road: no report of the refused import"
+fi
+
 # --- Compare: the report, saved as text ---------------------------------------------
 road_click CompareButton
 answer "Pick the Old Version" type:"$(windows_path "$app/31.d")" Return &&
