@@ -30,11 +30,7 @@ void Answer(Choice* choice, int index) {
 }
 
 LRESULT CALLBACK ChoiceProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  Choice* choice = reinterpret_cast<Choice*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  Choice* choice = static_cast<Choice*>(CreationState(window, message, lparam));
   if (!choice) return DefWindowProcA(window, message, wparam, lparam);
   switch (message) {
     case WM_COMMAND: {

@@ -64,6 +64,14 @@ HFONT MessageFont() {
   return font;
 }
 
+void* CreationState(HWND window, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  return reinterpret_cast<void*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 bool RegisterWindowClass(const char* name, WNDPROC procedure, HINSTANCE instance) {
   WNDCLASSA existing;
   if (GetClassInfoA(instance, name, &existing)) return true;

@@ -22,6 +22,10 @@ void ShowCentred(HWND window);
 // doesn't say.
 HFONT MessageFont();
 
+// The state a window was made with (CreateWindowEx's last argument), kept
+// in its user data from WM_NCCREATE on; nullptr before that message.
+void* CreationState(HWND window, UINT message, LPARAM lparam);
+
 // Registers a window class once (later calls only return true); false when
 // it can't be registered.
 bool RegisterWindowClass(const char* name, WNDPROC procedure, HINSTANCE instance);

@@ -57,11 +57,7 @@ void Layout(const Report& report, int width, int height) {
 }
 
 LRESULT CALLBACK ReportProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  Report* report = reinterpret_cast<Report*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  Report* report = static_cast<Report*>(CreationState(window, message, lparam));
   if (!report) return DefWindowProcA(window, message, wparam, lparam);
   const int count = static_cast<int>(report->buttons.size());
   switch (message) {

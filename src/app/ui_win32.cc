@@ -123,15 +123,10 @@ void Win32Ui::CreateControls() {
   }
   std::sort(buttons.begin(), buttons.end(),
             [](const ControlLayout* a, const ControlLayout* b) { return a->tab_order < b->tab_order; });
-  std::vector<HWND> controls;
   for (const ControlLayout* c : buttons) {
     const int index = static_cast<int>(c->button);
-    HWND button = CreateWindowExA(0, "BUTTON", c->caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                  c->x, c->y, c->width, c->height, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + index)),
-                                  instance_, nullptr);
-    buttons_[static_cast<size_t>(index)] = button;
-    if (button) FitButtonCaption(button, c->caption);
+    buttons_[static_cast<size_t>(index)] =
+        MakeButton(c->caption, c->x, c->y, c->width, c->height, kFirstButtonId + index);
   }
   for (const ControlLayout& c : kFormControls) {
     if (c.kind != ControlKind::kLabel) continue;
@@ -142,6 +137,20 @@ void Win32Ui::CreateControls() {
     HFONT label_font = FittingFont(c.caption, c.width - 2 * kLabelMargin);
     if (label && label_font) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(label_font), FALSE);
   }
+}
+
+HWND Win32Ui::MakeButton(const char* caption, int x, int y, int width, int height, int id) {
+  HWND button = CreateWindowExA(0, "BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, y,
+                                width, height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                nullptr);
+  if (button) FitButtonCaption(button, caption);
+  return button;
+}
+
+void Win32Ui::SetCaption(HWND button, const std::string& caption) {
+  if (!button) return;
+  FitButtonCaption(button, caption);
+  SetWindowTextA(button, caption.c_str());
 }
 
 void Win32Ui::CreateRoadControls() {
@@ -160,13 +169,8 @@ void Win32Ui::CreateRoadControls() {
             [](const RoadControlLayout* a, const RoadControlLayout* b) { return a->tab_order < b->tab_order; });
   for (const RoadControlLayout* c : buttons) {
     const int index = static_cast<int>(c->button);
-    HWND button = CreateWindowExA(0, "BUTTON", c->caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                  c->x, c->y, c->width, c->height, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRoadButtonId + index)),
-                                  instance_, nullptr);
+    HWND button = MakeButton(c->caption, c->x, c->y, c->width, c->height, kFirstRoadButtonId + index);
     road_buttons_[static_cast<size_t>(index)] = button;
-    if (!button) continue;
-    FitButtonCaption(button, c->caption);
     AddTooltip(button, c->tooltip);
   }
   for (const RoadControlLayout& c : kRoadControls) {
@@ -240,11 +244,7 @@ void Win32Ui::Run() {
 }
 
 LRESULT CALLBACK Win32Ui::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  Win32Ui* ui = reinterpret_cast<Win32Ui*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  Win32Ui* ui = static_cast<Win32Ui*>(CreationState(window, message, lparam));
   if (ui && ui->window_ == window) return ui->HandleMessage(message, wparam, lparam);
   return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -332,10 +332,7 @@ void Win32Ui::SetButtonEnabled(ButtonId button, bool enabled) {
 }
 
 void Win32Ui::SetButtonCaption(ButtonId button, const std::string& caption) {
-  HWND b = buttons_[static_cast<size_t>(button)];
-  if (!b) return;
-  FitButtonCaption(b, caption);
-  SetWindowTextA(b, caption.c_str());
+  SetCaption(buttons_[static_cast<size_t>(button)], caption);
 }
 
 std::string Win32Ui::ButtonCaption(ButtonId button) const {
@@ -374,10 +371,7 @@ void Win32Ui::SetRoadButtonEnabled(RoadButton button, bool enabled) {
 }
 
 void Win32Ui::SetRoadButtonCaption(RoadButton button, const std::string& caption) {
-  HWND b = road_buttons_[static_cast<size_t>(button)];
-  if (!b) return;
-  FitButtonCaption(b, caption);
-  SetWindowTextA(b, caption.c_str());
+  SetCaption(road_buttons_[static_cast<size_t>(button)], caption);
 }
 
 bool Win32Ui::ButtonEnabled(ButtonId button) const {

@@ -70,6 +70,10 @@ class Win32Ui : public Ui {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void CreateRoadControls();
+  // A push button with its caption fitted; nullptr when it can't be made.
+  HWND MakeButton(const char* caption, int x, int y, int width, int height, int id);
+  // A new caption for a button, fitted to it.
+  void SetCaption(HWND button, const std::string& caption);
   // A tooltip for a control, shown while the mouse rests on it.
   void AddTooltip(HWND control, const std::string& text);
   // Runs a handler of the window's; an exception must not cross the
