@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/paths.h"
+
 namespace kestrin {
 
 namespace {
@@ -43,11 +45,6 @@ struct FileDialog {
   std::vector<char> file;
   OPENFILENAMEA dialog = {};
 };
-
-std::string WithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
-  return folder + "\\";
-}
 
 // The folder dialog that is open (one at a time, on the window's thread):
 // what it starts with, and the whole path typed into its edit field.
@@ -147,7 +144,7 @@ bool RunWin32OpenFilesDialog(HWND owner, const OpenDialogSettings& settings, std
   if (parts.size() == 1) {
     paths->push_back(parts[0]);
   } else {
-    for (size_t i = 1; i < parts.size(); ++i) paths->push_back(WithSeparator(parts[0]) + parts[i]);
+    for (size_t i = 1; i < parts.size(); ++i) paths->push_back(WithTrailingSeparator(parts[0]) + parts[i]);
   }
   return true;
 }
