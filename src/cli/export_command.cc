@@ -1,31 +1,17 @@
 // kestrin-cli export SPLITS --strings LIST [--out DIR] [--format csv|json|xlsx] [--settings FILE] [--quiet]
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/help.h"
 #include "fields/split_table.h"
-#include "platform/paths.h"
+#include "platform/same_file.h"
 #include "settings/result_name_base.h"
 #include "tables/export_run.h"
 #include "tables/workbook_export.h"
 
 namespace kestrin::cli {
-
-namespace {
-
-// True when a and b name the same existing folder ("" is the current one).
-bool SameFolder(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const bool same = fs::equivalent(NativePath(a.empty() ? "." : a), NativePath(b.empty() ? "." : b), ec);
-  return !ec && same;
-}
-
-}  // namespace
 
 Command AddExportCommand(CLI::App* program) {
   struct Options {
@@ -58,7 +44,7 @@ Command AddExportCommand(CLI::App* program) {
             const CommonOptions& common = options->common;
             const std::string splits_folder = SplitsFolderOf(options->splits);
             // The tables go beside the splits only when asked for by name.
-            if (out->count() == 0 && SameFolder(".", splits_folder)) {
+            if (out->count() == 0 && SameFile(".", splits_folder)) {
               return Fail(options->splits +
                           " - the current folder holds the splits: name the folder of the tables with --out");
             }
