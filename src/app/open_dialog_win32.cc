@@ -56,63 +56,90 @@ struct FolderDialog {
 };
 FolderDialog* open_folder_dialog = nullptr;
 
-// The whole path of a folder that exists, typed into the edit field.
-std::string TypedFolder(HWND dialog) {
+constexpr const char kNoFolder[] =
+    "That is no folder: pick one in the list, or type the whole path of a folder that exists.";
+
+// The edit field's text, and whether it is a whole path (with its drive or
+// as a network path).
+std::string FieldText(HWND dialog, bool* whole) {
   HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-  if (!edit) return std::string();
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
-  const bool whole = (text.size() >= 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/')) ||
-                     (text.size() >= 2 && text[0] == '\\' && text[1] == '\\');
-  if (!whole) return std::string();
-  const DWORD attributes = GetFileAttributesA(text.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::string();
+  std::string text;
+  if (edit) {
+    text.assign(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(edit, text.data(), static_cast<int>(text.size()))));
+  }
+  *whole = (text.size() >= 3 && text[1] == ':' && (text[2] == '\\' || text[2] == '/')) ||
+           (text.size() >= 2 && text[0] == '\\' && text[1] == '\\');
   return text;
 }
 
-// Posted to the folder dialog once it is up: the edit field takes the
-// focus with its text selected, so that a typed path replaces the text. A
-// posted message comes after the dialog has set its own focus and before it
-// is first painted.
-constexpr UINT kFocusFolderEdit = WM_APP + 0x100;
+// The edit field takes the focus with its text selected, so that typing
+// replaces it.
+void SelectField(HWND dialog) {
+  HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+  if (!edit) return;
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Posted to the folder dialog once it is up, to finish its set-up: the edit
+// field takes the focus, the start folder is selected in the tree, the title
+// is set and the edit field's text is selected, so that a typed path
+// replaces it. A posted message comes after the dialog has set its own focus.
+// Selecting the start folder can take seconds (the tree reads every folder on
+// its way, and some systems handle input meanwhile), so the edit field takes
+// the focus first, and the title says when the dialog is ready.
+constexpr UINT kFinishFolderDialog = WM_APP + 0x100;
 
 // OK with the whole path of a folder in the edit field takes that folder,
-// whatever the tree shows (not every system's dialog does so itself).
+// whatever the tree shows (not every system's dialog does so itself). A whole
+// path that is no folder (mistyped, or cut short by a field that takes no
+// more than it shows) is refused, rather than the tree's folder taken in its
+// place.
 LRESULT CALLBACK FolderDialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   FolderDialog* d = open_folder_dialog;
   if (d && message == WM_COMMAND && LOWORD(wparam) == IDOK) {
-    d->typed = TypedFolder(dialog);
-    if (!d->typed.empty()) {
+    bool whole = false;
+    const std::string text = FieldText(dialog, &whole);
+    if (whole && IsFolder(text)) {
+      d->typed = text;
       EndDialog(dialog, IDCANCEL);
       return 0;
     }
-  }
-  if (message == kFocusFolderEdit) {
-    HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-    if (edit) {
-      SetFocus(edit);
-      SendMessageA(edit, EM_SETSEL, 0, -1);
+    if (whole) {
+      // Refused: the path stays, selected, to be mended or typed anew.
+      MessageBoxA(dialog, kNoFolder, "Kestrin", MB_OK | MB_ICONINFORMATION);
+      SelectField(dialog);
+      return 0;
     }
+  }
+  if (d && message == kFinishFolderDialog) {
+    SelectField(dialog);
+    if (*d->start) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(d->start));
+    SetWindowTextA(dialog, d->title);
+    SelectField(dialog);
     return 0;
   }
   return d && d->system_procedure ? CallWindowProcA(d->system_procedure, dialog, message, wparam, lparam)
                                   : DefWindowProcA(dialog, message, wparam, lparam);
 }
 
-// Once the folder dialog is up: its title, the start folder selected, the
-// typed path taken and the edit field focused. A typed name that is no
-// folder is refused with a word of why.
+// Once the folder dialog is up: its procedure wrapped (for a typed path), and
+// the rest of the set-up posted. A typed name that is no folder is refused with a word of
+// why.
 int CALLBACK FolderDialogEvent(HWND dialog, UINT message, LPARAM, LPARAM data) {
   FolderDialog* d = reinterpret_cast<FolderDialog*>(data);
   if (message == BFFM_INITIALIZED && d) {
-    SetWindowTextA(dialog, d->title);
-    if (*d->start) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(d->start));
     d->system_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderDialogProcedure)));
-    PostMessageA(dialog, kFocusFolderEdit, 0, 0);
+    PostMessageA(dialog, kFinishFolderDialog, 0, 0);
   } else if (message == BFFM_VALIDATEFAILEDA) {
-    MessageBoxA(dialog, "That is no folder: pick one in the list, or type the whole path of a folder that exists.",
-                "Kestrin", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(dialog, kNoFolder, "Kestrin", MB_OK | MB_ICONINFORMATION);
     return 1;  // keeps the dialog open
   }
   return 0;

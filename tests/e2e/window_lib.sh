@@ -1,7 +1,7 @@
 # Shared helpers of the end-to-end window tests, sourced by window.sh and
 # wine_window.sh: check counting, bounded polls, comparing folders, the
 # report window's buttons, and clean-up of the program and the X server they
-# start (their pids in app_pid and xvfb_pid).
+# start (their pids in app_pid and xvfb_pid) and of a link they make (near).
 passed=0 failed=0
 pass() { echo "ok: $*"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
@@ -49,8 +49,9 @@ report_button() {
   xdotool mousemove --window "$id" $((760 - 10 - row_w + i * 118 + 55)) $((480 - 10 - 25 + 12)) click 1
 }
 
-xvfb_pid="" app_pid=""
+xvfb_pid="" app_pid="" near=""
 cleanup() {
+  [ -n "$near" ] && rm -f "$near"
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }

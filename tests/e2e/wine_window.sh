@@ -70,6 +70,9 @@ start_kestrin() {
 close_kestrin() {
   xdotool windowfocus --sync "$main" key alt+F4
   check "closing the window ends the program" wait_until 90 ended
+  # A program that stays (a dialog still open) is ended, so that the rest
+  # can run.
+  running && kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
   app_pid=""
 }

@@ -12,6 +12,11 @@ splits=$work/road-splits # splits that the import edits
 list=$app/jpn_unistrdb.dat.txt
 settings=$app/Kestrin.ini
 mkdir -p "$road" "$work/cli" "$work/tmp" "$work/packed"
+# The folder dialog's path field under wine takes no more characters than it
+# shows (about 45), so folders are typed there through a short link to the
+# work folder.
+near=$(mktemp -u /tmp/kestrin-XXXXXX)
+ln -s "$work" "$near"
 mkdir -p "$splits" && cp "$app"/[0-9][0-9].d "$splits/"
 
 # The road's buttons, "NAME X Y WIDTH HEIGHT" a line, as the layout gives
@@ -38,11 +43,19 @@ settled() {
 # into SHOT when set), focuses it and sends it the keys ("type:TEXT" types
 # TEXT). The dialogs' name fields have the focus with their text selected:
 # typing replaces it.
+# Once a window has not come, the road's state is unknown: later windows are
+# not waited for.
+road_lost=""
 answer() {
   local title=$1 shot=${SHOT:-$work/tmp/answer.png}
   shift
+  if [ -n "$road_lost" ]; then
+    fail "road: no window '$title' looked for, as '$road_lost' did not come"
+    return 1
+  fi
   if ! wait_until 120 shown "$title"; then
     fail "road: no window '$title'"
+    road_lost=$title
     return 1
   fi
   local id key
@@ -104,11 +117,21 @@ xdotool mousemove 0 0
 check "road: the tooltip goes with the mouse" wait_until 60 tip_gone
 
 # --- The working folder: the system's folder dialog, a path typed ---------------
+# A whole path that is no folder is refused, and the dialog stays.
 road_click FolderButton
-SHOT=$shots/folder-dialog.png answer "Pick Working Folder" type:"$(windows_path "$road")" Return
+SHOT=$shots/folder-dialog.png answer "Pick Working Folder" type:"$(windows_path "$near/no-such-folder")" Return
+answer "Kestrin" Return
+refused_and_kept() { gone "Kestrin" && shown "Pick Working Folder"; }
+check "road: a path that is no folder is refused, and the dialog stays" wait_until 60 refused_and_kept
+answer "Pick Working Folder" type:"$(windows_path "$near/road")" Return
 check "road: the folder dialog closes" wait_until 60 gone "Pick Working Folder"
-check "road: the working folder is remembered beside the program" \
-  wait_until 60 grep -qF "WorkingFolder=$(windows_path "$road")\\" "$app/Kestrin-window.ini"
+if wait_until 60 grep -qF "WorkingFolder=$(windows_path "$near/road")\\" "$app/Kestrin-window.ini"; then
+  pass "road: the working folder is remembered beside the program"
+else
+  fail "road: the working folder is remembered beside the program"
+  fail "road: the rest of the road is skipped: it works in that folder"
+  return
+fi
 
 # --- Export -----------------------------------------------------------------------
 road_click ExportButton
@@ -216,7 +239,7 @@ fi
 road_click PackButton
 answer "Pick the Original to Pack Like" type:"$(windows_path "$sample/gtmode_data.dat")" Return &&
   answer "Pick a Split of the Folder to Pack" type:"$(windows_path "$splits/31.d")" Return &&
-  answer "Pick Folder for the Packed File" type:"$(windows_path "$work/packed")" Return
+  answer "Pick Folder for the Packed File" type:"$(windows_path "$near/packed")" Return
 if answer "Kestrin" Return; then
   check "road: pack's message closes" wait_until 60 gone "Kestrin"
   "$cli" pack "$splits" --like "$sample/gtmode_data.dat" --out "$work/cli/packed" >/dev/null
