@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/dropped_file.h"
@@ -22,6 +21,7 @@
 #include "app/open_dialog_fltk.h"
 #include "app/report_window_fltk.h"
 #include "app/road_layout.h"
+#include "app/tab_order.h"
 
 namespace kestrin {
 
@@ -141,12 +141,7 @@ FltkUi::FltkUi() {
   window_->begin();
   // Buttons first, in tab order, so that Tab moves through them as listed;
   // then the labels, which take no focus.
-  std::vector<const ControlLayout*> buttons;
-  for (const ControlLayout& c : kFormControls) {
-    if (c.kind == ControlKind::kButton) buttons.push_back(&c);
-  }
-  std::sort(buttons.begin(), buttons.end(),
-            [](const ControlLayout* a, const ControlLayout* b) { return a->tab_order < b->tab_order; });
+  const std::vector<const ControlLayout*> buttons = ButtonsInTabOrder(kFormControls);
   for (const ControlLayout* c : buttons) {
     Fl_Button* button = new Fl_Button(c->x, c->y, c->width, c->height);
     button->copy_label(c->caption);
@@ -156,12 +151,7 @@ FltkUi::FltkUi() {
     buttons_[static_cast<size_t>(c->button)] = button;
   }
   // The edit road's buttons come after the four in tab order.
-  std::vector<const RoadControlLayout*> road;
-  for (const RoadControlLayout& c : kRoadControls) {
-    if (c.kind == ControlKind::kButton) road.push_back(&c);
-  }
-  std::sort(road.begin(), road.end(),
-            [](const RoadControlLayout* a, const RoadControlLayout* b) { return a->tab_order < b->tab_order; });
+  const std::vector<const RoadControlLayout*> road = ButtonsInTabOrder(kRoadControls);
   for (const RoadControlLayout* c : road) {
     Fl_Button* button = new Fl_Button(c->x, c->y, c->width, c->height);
     button->copy_label(c->caption);

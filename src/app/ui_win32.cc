@@ -14,6 +14,7 @@
 #include "app/open_dialog_win32.h"
 #include "app/report_window_win32.h"
 #include "app/road_layout.h"
+#include "app/tab_order.h"
 
 namespace kestrin {
 
@@ -117,12 +118,7 @@ void Win32Ui::CreateControls() {
   // Buttons first, in tab order, so that Tab moves through them as listed;
   // then the labels, which take no focus. The memos are line lists of the
   // form and have no control.
-  std::vector<const ControlLayout*> buttons;
-  for (const ControlLayout& c : kFormControls) {
-    if (c.kind == ControlKind::kButton) buttons.push_back(&c);
-  }
-  std::sort(buttons.begin(), buttons.end(),
-            [](const ControlLayout* a, const ControlLayout* b) { return a->tab_order < b->tab_order; });
+  const std::vector<const ControlLayout*> buttons = ButtonsInTabOrder(kFormControls);
   for (const ControlLayout* c : buttons) {
     const int index = static_cast<int>(c->button);
     buttons_[static_cast<size_t>(index)] =
@@ -161,12 +157,7 @@ void Win32Ui::CreateRoadControls() {
                               nullptr);
   if (tooltips_) SendMessageA(tooltips_, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
   // The road's buttons come after the four in tab order.
-  std::vector<const RoadControlLayout*> buttons;
-  for (const RoadControlLayout& c : kRoadControls) {
-    if (c.kind == ControlKind::kButton) buttons.push_back(&c);
-  }
-  std::sort(buttons.begin(), buttons.end(),
-            [](const RoadControlLayout* a, const RoadControlLayout* b) { return a->tab_order < b->tab_order; });
+  const std::vector<const RoadControlLayout*> buttons = ButtonsInTabOrder(kRoadControls);
   for (const RoadControlLayout* c : buttons) {
     const int index = static_cast<int>(c->button);
     HWND button = MakeButton(c->caption, c->x, c->y, c->width, c->height, kFirstRoadButtonId + index);
