@@ -130,8 +130,8 @@ LRESULT CALLBACK FolderDialogProcedure(HWND dialog, UINT message, WPARAM wparam,
 }
 
 // Once the folder dialog is up: its procedure wrapped (for a typed path), and
-// the rest of the set-up posted. A typed name that is no folder is refused with a word of
-// why.
+// the rest of the set-up posted. A typed name that is no folder is refused
+// with a word of why.
 int CALLBACK FolderDialogEvent(HWND dialog, UINT message, LPARAM, LPARAM data) {
   FolderDialog* d = reinterpret_cast<FolderDialog*>(data);
   if (message == BFFM_INITIALIZED && d) {
